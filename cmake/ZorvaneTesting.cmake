@@ -1,0 +1,23 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# zorvane_add_gtest(NAME SOURCES ... LIBS ... [LABELS ...] [GUI])
+# GUI tests run the real widgets on the offscreen platform.
+function(zorvane_add_gtest name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    ZORVANE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    ZORVANE_FEEDS_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/feeds-corpus")
+  if(NOT T_GUI)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(env "")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
