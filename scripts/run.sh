@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
-if [ -x build/ui/main/zorvane ]; then
-  exec build/ui/main/zorvane "$@"
+if [ -x build/bin/zorvane ]; then
+  exec build/bin/zorvane "$@"
 fi
 echo "The main window is not built yet; starting the command-line tool instead." >&2
-exec build/tools/zorvane-cli "$@"
+exec build/bin/zorvane-cli "$@"

@@ -1,0 +1,16 @@
+#pragma once
+// Decoder of RSS 0.9x, 1.0 and 2.0: a `channel` element under the root gives the channel,
+// every `item` element anywhere in the document gives one new article.
+
+#include "decode/dmDecoder.h"
+
+class TRSS1Decoder : public TXMLDecoder {
+public:
+    bool Decode(std::string_view text, std::unique_ptr<TXMLChannel>& channel) override;
+
+    // The feed address of every decoded channel; a decoded channel only feeds a merge.
+    static constexpr const char* UnknownRssLink = "unknown";
+
+private:
+    static void decodeDocument(xmlDoc* doc, std::unique_ptr<TXMLChannel>& channel);
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The data document data.xml: every subscribed channel with its articles and their
+// reading states, read at start-up and written at shutdown. Also merging a freshly
+// decoded channel into a kept one and the channel page content.
+
+#include "store/tpChannel.h"
+#include "store/uXml.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// Receives every channel read from data.xml (id -1: the channel has no row yet);
+// ownership passes to the handler.
+using TChannelLoadedEvent = std::function<void(std::int32_t Id, std::unique_ptr<TXMLChannel> Channel)>;
+
+// data.xml could not be read or written; what() says why.
+class EDocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TDesktop {
+public:
+    // The document lives in the program folder unless a path is given.
+    TDesktop();
+    explicit TDesktop(std::string documentFileName);
+    ~TDesktop();
+
+    const std::string& DocumentFileName() const { return FDocumentFileName; }
+    void SetOnChannelLoaded(TChannelLoadedEvent handler) { FOnChannelLoaded = std::move(handler); }
+
+    // Reads data.xml (or starts an empty document) and reports every stored channel.
+    // A file that cannot be parsed is renamed aside (see KeptAsideFileName), the store
+    // starts empty, and EDocumentError carries the parser's message.
+    bool LoadDocument();
+    void ClearChannels();
+    xmlNode* StoreChannel(const TXMLChannel& channel);
+    // Writes the document atomically: a temporary file in the same folder, flushed,
+    // then renamed over data.xml. Throws EDocumentError when it cannot.
+    bool SaveDocument();
+
+    // Where an unreadable data.xml was moved at the last load (empty when none was).
+    const std::string& KeptAsideFileName() const { return FKeptAside; }
+
+    // Serialised form of the document: the declaration and the root's subtree.
+    std::string SerializeDocument() const;
+
+    static void MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh);
+    static std::string ChannelPageContent(const TXMLChannel& channel);
+
+    static constexpr int ArticleLoadLimit = 51;
+    static constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>";
+
+private:
+    void createEmptyDocument();
+    xmlNode* desktopElement() const;
+    void reportChannel(xmlNode* channelElement);
+    void keepUnreadableFileAside();
+
+    std::string FDocumentFileName;
+    xml::DocPtr FDocument;
+    TChannelLoadedEvent FOnChannelLoaded;
+    std::string FKeptAside;
+    bool FUnreadableFileInPlace = false;
+};
+
+// Turns every "&amp;" (any letter case) into "&", scanning left to right once.
+std::string UnescapeAmpersands(const std::string& text);
+
+// Reads a decimal 32-bit integer; empty, non-numeric or out-of-range text gives fallback.
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);

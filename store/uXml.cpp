@@ -1,0 +1,189 @@
+#include "store/uXml.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <mutex>
+
+namespace xml {
+namespace {
+
+// Compares "prefix:local" (or "local") with name, without allocating.
+bool nameEquals(const xmlNode* node, std::string_view name)
+{
+    std::string_view local = node->name ? reinterpret_cast<const char*>(node->name) : "";
+    if (node->ns && node->ns->prefix) {
+        std::string_view prefix = reinterpret_cast<const char*>(node->ns->prefix);
+        return name.size() == prefix.size() + 1 + local.size() && name.starts_with(prefix) &&
+               name[prefix.size()] == ':' && name.ends_with(local);
+    }
+    return name == local;
+}
+
+xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr)
+{
+    return nullptr;
+}
+
+void ignoreGenericError(void*, const char*, ...) {}
+
+std::string lastErrorMessage(xmlParserCtxt* ctxt)
+{
+    const xmlError* error = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
+    if (!error || !error->message)
+        return "Parser error.";
+    std::string message = error->message;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    if (error->line > 0)
+        message += " (line " + std::to_string(error->line) + ")";
+    return message;
+}
+
+struct ParserCtxtDeleter {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter>;
+
+DocPtr checkedResult(xmlParserCtxt* ctxt, xmlDoc* doc)
+{
+    DocPtr result(doc);
+    if (!result || !ctxt->wellFormed)
+        throw ParseError(lastErrorMessage(ctxt));
+    return result;
+}
+
+} // namespace
+
+int SafeParseOptions()
+{
+    return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+}
+
+void InitializeLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+        xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
+    });
+}
+
+DocPtr ParseMemory(std::string_view bytes)
+{
+    InitializeLibrary();
+    if (bytes.empty())
+        throw ParseError("Document is empty");
+    ParserCtxtPtr ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        throw std::bad_alloc();
+    xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                    nullptr, nullptr, SafeParseOptions());
+    return checkedResult(ctxt.get(), doc);
+}
+
+DocPtr ParseFile(const std::string& path)
+{
+    InitializeLibrary();
+    ParserCtxtPtr ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        throw std::bad_alloc();
+    xmlDoc* doc = xmlCtxtReadFile(ctxt.get(), path.c_str(), nullptr, SafeParseOptions());
+    return checkedResult(ctxt.get(), doc);
+}
+
+xmlNode* FirstChildElement(xmlNode* parent, const char* name)
+{
+    if (!parent)
+        return nullptr;
+    for (xmlNode* child = parent->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && nameEquals(child, name))
+            return child;
+    return nullptr;
+}
+
+void ForEachDescendant(xmlNode* parent, const char* name, const std::function<void(xmlNode*)>& visit)
+{
+    // Iterative pre-order walk: deep documents must not exhaust the stack.
+    xmlNode* node = parent ? parent->children : nullptr;
+    while (node) {
+        if (node->type == XML_ELEMENT_NODE && nameEquals(node, name))
+            visit(node);
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node && !node->next && node != parent)
+            node = node->parent;
+        if (!node || node == parent)
+            break;
+        node = node->next;
+    }
+}
+
+std::string NodeName(const xmlNode* node)
+{
+    // Names are compared as the document writes them: prefix included.
+    std::string name;
+    if (node->type == XML_ELEMENT_NODE && node->ns && node->ns->prefix) {
+        name = reinterpret_cast<const char*>(node->ns->prefix);
+        name += ':';
+    }
+    if (node->name)
+        name += reinterpret_cast<const char*>(node->name);
+    return name;
+}
+
+std::string Attribute(xmlNode* element, const char* name)
+{
+    xmlChar* value = xmlGetNoNsProp(element, reinterpret_cast<const xmlChar*>(name));
+    if (!value)
+        return {};
+    std::string result(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return result;
+}
+
+} // namespace xml
+
+std::string GetElementText(xmlNode* element, const char* name)
+{
+    xmlNode* found = xml::FirstChildElement(element, name);
+    std::string text;
+    if (!found)
+        return text;
+    for (xmlNode* child = found->children; child; child = child->next) {
+        switch (child->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (child->content)
+                text += reinterpret_cast<const char*>(child->content);
+            break;
+        case XML_ENTITY_REF_NODE: {
+            // The predefined entities normally arrive as text already; kept for
+            // documents built by hand.
+            const std::string entity = reinterpret_cast<const char*>(child->name);
+            if (entity == "amp") text += '&';
+            else if (entity == "lt") text += '<';
+            else if (entity == "gt") text += '>';
+            else if (entity == "quot") text += '"';
+            else if (entity == "apos") text += '\'';
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+xmlNode* AddTextElement(xmlDoc* doc, xmlNode* parent, const char* name, const std::string& value)
+{
+    xmlNode* element = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(name), nullptr);
+    xmlAddChild(element, xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()),
+                                          static_cast<int>(value.size())));
+    if (parent)
+        xmlAddChild(parent, element);
+    return element;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Small RAII and DOM helpers over libxml2, shared by the data document and the decoder.
+
+#include <libxml/tree.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace xml {
+
+struct DocDeleter {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
+
+// A document that could not be parsed; what() is the parser's message.
+class ParseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parser options for every document the program reads: no network, no DTD loading,
+// no entity substitution, nothing printed to stderr.
+int SafeParseOptions();
+
+// Called once before any parsing: refuses every external entity or DTD load.
+void InitializeLibrary();
+
+// Parses bytes held in memory; encoding as the document declares (UTF-8 by default).
+DocPtr ParseMemory(std::string_view bytes);
+// Parses a file by path.
+DocPtr ParseFile(const std::string& path);
+
+// The first direct child element whose name is exactly `name`, or nullptr.
+xmlNode* FirstChildElement(xmlNode* parent, const char* name);
+// Calls visit for every descendant element named exactly `name`, in document order.
+void ForEachDescendant(xmlNode* parent, const char* name, const std::function<void(xmlNode*)>& visit);
+
+std::string NodeName(const xmlNode* node);
+std::string Attribute(xmlNode* element, const char* name);
+
+} // namespace xml
+
+// The text of the first direct child element named `name`: its text and CDATA children
+// in order (entity references of the five predefined entities included); empty when
+// there is no such element. Neither trimmed nor normalised.
+std::string GetElementText(xmlNode* element, const char* name);
+
+// An element `name` holding one text node with `value`, appended to parent when given.
+xmlNode* AddTextElement(xmlDoc* doc, xmlNode* parent, const char* name, const std::string& value);

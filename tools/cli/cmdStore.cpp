@@ -1,0 +1,181 @@
+// Subcommands over data.xml and the decoder: decode, resave, page, merge.
+
+#include "CliCommands.h"
+#include "CliJson.h"
+
+#include "decode/dmRss1Decoder.h"
+#include "store/dmDesktop.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::optional<std::string> readInput(const std::string& file)
+{
+    if (file == "-")
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return bytes.str();
+}
+
+std::string articleJson(const TXMLArticle& article)
+{
+    return "{\"title\": " + cli::JsonString(article.Title()) +
+           ", \"link\": " + cli::JsonString(article.Link()) +
+           ", \"description\": " + cli::JsonString(article.Description()) +
+           ", \"status\": " + std::to_string(static_cast<int>(article.Status())) + "}";
+}
+
+std::string channelJson(const TXMLChannel* channel)
+{
+    if (!channel)
+        return "{\"channel\": null}";
+    std::string json = "{\"channel\": {\"title\": " + cli::JsonString(channel->Title()) +
+                       ", \"link\": " + cli::JsonString(channel->Link()) +
+                       ", \"description\": " + cli::JsonString(channel->Description()) +
+                       ", \"rsslink\": " + cli::JsonString(channel->RssLink()) + ", \"items\": [";
+    for (int i = 0; i < channel->ArticleCount(); ++i)
+        json += (i ? ", " : "") + articleJson(*channel->Article(i));
+    return json + "]}}";
+}
+
+int decodeCommand(const cli::Args& args)
+{
+    if (args.size() != 1) {
+        std::cerr << "usage: zorvane-cli decode FILE\n";
+        return 2;
+    }
+    const auto bytes = readInput(args[0]);
+    if (!bytes) {
+        std::cerr << "zorvane-cli: cannot read " << args[0] << '\n';
+        return 2;
+    }
+    TRSS1Decoder decoder;
+    std::unique_ptr<TXMLChannel> channel;
+    decoder.Decode(*bytes, channel);
+    std::cout << channelJson(channel.get()) << '\n';
+    return 0;
+}
+
+// The stored channels in document order, as the program holds them after start-up.
+struct LoadedStore {
+    TDesktop desktop;
+    std::vector<std::unique_ptr<TXMLChannel>> channels;
+    bool loadFailed = false;
+
+    LoadedStore()
+    {
+        desktop.SetOnChannelLoaded([this](std::int32_t, std::unique_ptr<TXMLChannel> channel) {
+            channel->SetId(static_cast<std::int32_t>(channels.size()) + 1);
+            channels.push_back(std::move(channel));
+        });
+        try {
+            desktop.LoadDocument();
+        } catch (const EDocumentError& error) {
+            loadFailed = true;
+            std::cerr << "zorvane-cli: " << error.what() << '\n';
+            if (!desktop.KeptAsideFileName().empty())
+                std::cerr << "zorvane-cli: the unreadable file was kept as "
+                          << desktop.KeptAsideFileName() << '\n';
+        }
+    }
+
+    // As the program's close does: rebuild every channel element, then write the file.
+    void save()
+    {
+        desktop.ClearChannels();
+        for (const auto& channel : channels)
+            desktop.StoreChannel(*channel);
+        desktop.SaveDocument();
+    }
+
+    TXMLChannel* channelNumber(const std::string& text) const
+    {
+        const int n = StrToIntDef(text, 0);
+        if (n < 1 || n > static_cast<int>(channels.size()))
+            return nullptr;
+        return channels[static_cast<size_t>(n - 1)].get();
+    }
+};
+
+int resaveCommand(const cli::Args& args)
+{
+    if (!args.empty()) {
+        std::cerr << "usage: zorvane-cli resave\n";
+        return 2;
+    }
+    LoadedStore store;
+    store.save();
+    return store.loadFailed ? 1 : 0;
+}
+
+int reportNoSuchChannel(const std::string& text, size_t count)
+{
+    std::cerr << "zorvane-cli: no stored channel number " << text << " (there are " << count
+              << ")\n";
+    return 2;
+}
+
+int pageCommand(const cli::Args& args)
+{
+    if (args.size() != 1) {
+        std::cerr << "usage: zorvane-cli page N\n";
+        return 2;
+    }
+    LoadedStore store;
+    const TXMLChannel* channel = store.channelNumber(args[0]);
+    if (!channel)
+        return reportNoSuchChannel(args[0], store.channels.size());
+    std::cout << TDesktop::ChannelPageContent(*channel) << '\n';
+    return 0;
+}
+
+int mergeCommand(const cli::Args& args)
+{
+    if (args.size() != 2) {
+        std::cerr << "usage: zorvane-cli merge N FILE\n";
+        return 2;
+    }
+    const auto bytes = readInput(args[1]);
+    if (!bytes) {
+        std::cerr << "zorvane-cli: cannot read " << args[1] << '\n';
+        return 2;
+    }
+    LoadedStore store;
+    if (store.loadFailed)
+        return 1;
+    TXMLChannel* stored = store.channelNumber(args[0]);
+    if (!stored)
+        return reportNoSuchChannel(args[0], store.channels.size());
+    TRSS1Decoder decoder;
+    std::unique_ptr<TXMLChannel> received;
+    decoder.Decode(*bytes, received);
+    if (received) {
+        TDesktop::MergeChannel(*stored, *received);
+        stored->SetTitle(received->Title());
+        stored->SetDescription(received->Description());
+        stored->SetLink(received->Link());
+    } else {
+        std::cerr << "zorvane-cli: no channel could be decoded from " << args[1] << '\n';
+    }
+    store.save();
+    return 0;
+}
+
+const cli::CliRegistration decodeRegistration("decode", "decode FILE   (FILE - = standard input)", decodeCommand);
+const cli::CliRegistration resaveRegistration("resave", "resave", resaveCommand);
+const cli::CliRegistration pageRegistration("page", "page N", pageCommand);
+const cli::CliRegistration mergeRegistration("merge", "merge N FILE", mergeCommand);
+
+} // namespace
