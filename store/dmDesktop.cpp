@@ -188,7 +188,7 @@ bool TDesktop::LoadDocument()
     if (fs::exists(FDocumentFileName, error)) {
         try {
             FDocument = xml::ParseFile(FDocumentFileName);
-        } catch (const xml::ParseError& parseError) {
+        } catch (const std::exception& parseError) {
             createEmptyDocument();
             desktopElement();
             FUnreadableFileInPlace = true;
@@ -276,7 +276,10 @@ std::string TDesktop::SerializeDocument() const
     }
     xmlSaveSetEscape(save, escapeTextContent);
     xmlSaveTree(save, xmlDocGetRootElement(FDocument.get()));
-    xmlSaveClose(save);
+    if (xmlSaveClose(save) < 0) {
+        xmlBufferFree(buffer);
+        throw EDocumentError("The document could not be encoded in windows-1250");
+    }
     std::string bytes = Declaration;
     bytes.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
                  static_cast<size_t>(xmlBufferLength(buffer)));

@@ -41,6 +41,8 @@ public:
 
     TXMLChannel(const TXMLChannel&) = delete;
     TXMLChannel& operator=(const TXMLChannel&) = delete;
+    TXMLChannel(TXMLChannel&&) = default;
+    TXMLChannel& operator=(TXMLChannel&&) = default;
 
     // Appends at the end; no duplicate check, no limit.
     TXMLArticle* AddArticle(std::string title, std::string link, std::string description,

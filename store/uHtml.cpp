@@ -15,10 +15,16 @@ struct HtmlDocDeleter {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+// Removed with everything inside them.
 constexpr std::array kActiveElements = {
-    "script", "style", "iframe", "frame", "frameset", "object", "embed", "applet",
-    "form", "input", "button", "select", "textarea", "base", "meta", "link", "svg", "math",
-    "noscript", "template",
+    "script", "style", "iframe", "frame", "frameset", "object", "applet", "form", "button",
+    "select", "textarea", "svg", "math", "noscript", "template",
+};
+
+// Empty elements that the HTML parser may still give children (the text after them):
+// removed, their children kept in their place.
+constexpr std::array kActiveEmptyElements = {
+    "embed", "input", "base", "meta", "link", "param", "keygen",
 };
 
 constexpr std::array kUrlAttributes = {
@@ -68,7 +74,15 @@ void sanitizeTree(xmlNode* node)
 {
     while (node) {
         xmlNode* next = node->next;
-        if (node->type == XML_ELEMENT_NODE && isOneOf(nameOf(node), kActiveElements)) {
+        if (node->type == XML_ELEMENT_NODE && isOneOf(nameOf(node), kActiveEmptyElements)) {
+            sanitizeTree(node->children);
+            while (xmlNode* child = node->children) {
+                xmlUnlinkNode(child);
+                xmlAddPrevSibling(node, child); // may merge into a text node before it
+            }
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+        } else if (node->type == XML_ELEMENT_NODE && isOneOf(nameOf(node), kActiveElements)) {
             xmlUnlinkNode(node);
             xmlFreeNode(node);
         } else if (node->type == XML_PI_NODE || node->type == XML_COMMENT_NODE) {

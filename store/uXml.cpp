@@ -1,9 +1,15 @@
 #include "store/uXml.h"
 
 #include <libxml/parser.h>
+#include <libxml/chvalid.h>
 #include <libxml/parserInternals.h>
+#include <libxml/xmlstring.h>
 
+#include <algorithm>
+
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace xml {
 namespace {
@@ -85,12 +91,15 @@ DocPtr ParseMemory(std::string_view bytes)
 
 DocPtr ParseFile(const std::string& path)
 {
-    InitializeLibrary();
-    ParserCtxtPtr ctxt(xmlNewParserCtxt());
-    if (!ctxt)
-        throw std::bad_alloc();
-    xmlDoc* doc = xmlCtxtReadFile(ctxt.get(), path.c_str(), nullptr, SafeParseOptions());
-    return checkedResult(ctxt.get(), doc);
+    // Read here rather than by the parser: its loader refuses every outside resource.
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("Cannot open " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        throw std::runtime_error("Cannot read " + path);
+    return ParseMemory(bytes.str());
 }
 
 xmlNode* FirstChildElement(xmlNode* parent, const char* name)
@@ -178,8 +187,29 @@ std::string GetElementText(xmlNode* element, const char* name)
     return text;
 }
 
-xmlNode* AddTextElement(xmlDoc* doc, xmlNode* parent, const char* name, const std::string& value)
+std::string ValidUtf8(const std::string& text)
 {
+    std::string result;
+    result.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const xmlChar*>(text.data());
+    size_t i = 0;
+    while (i < text.size()) {
+        int length = static_cast<int>(std::min<size_t>(text.size() - i, 4));
+        const int code = xmlGetUTF8Char(bytes + i, &length);
+        if (code < 0 || length <= 0 || !xmlIsCharQ(code)) {
+            result += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
+            ++i;
+            continue;
+        }
+        result.append(text, i, static_cast<size_t>(length));
+        i += static_cast<size_t>(length);
+    }
+    return result;
+}
+
+xmlNode* AddTextElement(xmlDoc* doc, xmlNode* parent, const char* name, const std::string& rawValue)
+{
+    const std::string value = ValidUtf8(rawValue);
     xmlNode* element = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(name), nullptr);
     xmlAddChild(element, xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()),
                                           static_cast<int>(value.size())));

@@ -49,5 +49,9 @@ std::string Attribute(xmlNode* element, const char* name);
 // there is no such element. Neither trimmed nor normalised.
 std::string GetElementText(xmlNode* element, const char* name);
 
+// `text` with every byte that does not start a valid UTF-8 encoded XML character
+// replaced by U+FFFD, so that nothing invalid reaches the serializer.
+std::string ValidUtf8(const std::string& text);
+
 // An element `name` holding one text node with `value`, appended to parent when given.
 xmlNode* AddTextElement(xmlDoc* doc, xmlNode* parent, const char* name, const std::string& value);

@@ -1,0 +1,89 @@
+// Every real-world feed of the shared corpus decodes without a crash, a hang or a leak,
+// and gives a channel exactly when it is an RSS document with a plain `channel` element.
+
+#include "decode/dmRss1Decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = ZORVANE_FEEDS_CORPUS_DIR;
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Files SOURCES.md files under a "(no channel)" category, and the RSS-looking ones whose
+// notes say no element is named exactly `channel` under the root.
+std::set<std::string> filesWithoutChannel()
+{
+    std::set<std::string> names = {"049-prefixed-channel-rdf.xml", "067-utf-16le-bom-empty.xml",
+                                   "068-utf-16be-bom-empty.xml", "088-channel-as-root.xml",
+                                   "093-no-channel-rss.xml"};
+    std::istringstream sources(readBytes(kCorpus / "SOURCES.md"));
+    const std::regex row(R"(^\| (\d{3}-[^ |]+\.xml) \| ([^|]+) \|)");
+    std::string line;
+    std::smatch match;
+    while (std::getline(sources, line))
+        if (std::regex_search(line, match, row) && match[2].str().find("(no channel)") != std::string::npos)
+            names.insert(match[1].str());
+    return names;
+}
+
+} // namespace
+
+TEST(FeedsCorpus, EveryFeedDecodesToTheExpectedOutcome)
+{
+    if (!fs::exists(kCorpus / "SOURCES.md"))
+        GTEST_SKIP() << "feeds corpus not found at " << kCorpus;
+    const std::set<std::string> withoutChannel = filesWithoutChannel();
+    ASSERT_GT(withoutChannel.size(), 20u);
+    int decoded = 0;
+    for (const auto& entry : fs::directory_iterator(kCorpus)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(name);
+        TRSS1Decoder decoder;
+        std::unique_ptr<TXMLChannel> channel;
+        const bool stoppedEarly = decoder.Decode(readBytes(entry.path()), channel);
+        const bool expectChannel = !withoutChannel.count(name);
+        EXPECT_EQ(channel != nullptr, expectChannel);
+        EXPECT_EQ(stoppedEarly, !expectChannel);
+        if (channel)
+            for (int i = 0; i < channel->ArticleCount(); ++i)
+                EXPECT_EQ(channel->Article(i)->Status(), asNew);
+        ++decoded;
+    }
+    EXPECT_EQ(decoded, 120);
+}
+
+TEST(FeedsCorpus, SpotChecksOfTrickyFeeds)
+{
+    if (!fs::exists(kCorpus / "SOURCES.md"))
+        GTEST_SKIP() << "feeds corpus not found at " << kCorpus;
+    auto decodeFile = [](const char* name) {
+        TRSS1Decoder decoder;
+        std::unique_ptr<TXMLChannel> channel;
+        decoder.Decode(readBytes(kCorpus / name), channel);
+        return channel;
+    };
+    auto duplicate = decodeFile("089-duplicate-title.xml");
+    auto imageTitle = decodeFile("079-image-title-not-channel-title.xml");
+    auto latin1 = decodeFile("043-golem-rdf-latin1.xml");
+    ASSERT_TRUE(duplicate && imageTitle && latin1);
+    EXPECT_GT(latin1->ArticleCount(), 0);
+    EXPECT_EQ(latin1->Article(0)->Status(), asNew);
+}

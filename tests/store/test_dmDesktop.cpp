@@ -1,0 +1,219 @@
+#include "store/dmDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const fs::path kData = fs::path(ZORVANE_TEST_DATA_DIR) / "store";
+
+class DataDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("zorvane-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "data.xml";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Loads the file into channels as the program does at start-up.
+    std::vector<std::unique_ptr<TXMLChannel>> load(TDesktop& desktop)
+    {
+        std::vector<std::unique_ptr<TXMLChannel>> channels;
+        desktop.SetOnChannelLoaded([&](std::int32_t id, std::unique_ptr<TXMLChannel> channel) {
+            EXPECT_EQ(id, -1);
+            channels.push_back(std::move(channel));
+        });
+        desktop.LoadDocument();
+        return channels;
+    }
+
+    // A start followed by a close with no other action.
+    std::string startAndClose()
+    {
+        TDesktop desktop(file.string());
+        auto channels = load(desktop);
+        desktop.ClearChannels();
+        for (const auto& channel : channels)
+            desktop.StoreChannel(*channel);
+        desktop.SaveDocument();
+        return readBytes(file);
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+} // namespace
+
+TEST_F(DataDocument, RoundTripsByteForByte)
+{
+    // Czech text in windows-1250, escaped markup, a carriage return, characters that
+    // windows-1250 lacks as references, negative and out-of-range codes, content under
+    // the root outside the channels.
+    for (const char* name : {"roundtrip.xml", "edge-cases.expected.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string original = readBytes(kData / name);
+        writeBytes(file, original);
+        EXPECT_EQ(startAndClose(), original);
+    }
+}
+
+TEST_F(DataDocument, HandWrittenFileIsNormalisedAsExpected)
+{
+    // Another root name, children in another order, a second title, unknown content in a
+    // channel, status and autoload values of every kind, CDATA and &apos;, 60 articles.
+    fs::copy_file(kData / "edge-cases.xml", file);
+    EXPECT_EQ(startAndClose(), readBytes(kData / "edge-cases.expected.xml"));
+}
+
+TEST_F(DataDocument, LoadsModelValuesFromTheFile)
+{
+    fs::copy_file(kData / "edge-cases.xml", file);
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_EQ(channels.size(), 2u);
+    const TXMLChannel& first = *channels[0];
+    EXPECT_EQ(first.Title(), "First");
+    EXPECT_EQ(first.RssLink(), "http://feed/1");
+    EXPECT_EQ(first.AutoLoad(), 0);
+    const std::vector<TArticleStatus> statuses = {asRead, asRead, asNew, asNew, asNew, asUnread};
+    ASSERT_EQ(first.ArticleCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(first.Article(i)->Status(), statuses[static_cast<size_t>(i)]) << "article " << i;
+    EXPECT_EQ(first.Article(0)->Title(), "CDATA <title>");
+    EXPECT_EQ(first.Article(0)->Description(), "It's");
+    EXPECT_EQ(channels[1]->AutoLoad(), 12);
+    EXPECT_EQ(channels[1]->ArticleCount(), TDesktop::ArticleLoadLimit);
+    EXPECT_EQ(channels[1]->Article(50)->Title(), "a50");
+}
+
+TEST_F(DataDocument, MissingFileStartsEmptyAndSavesAnEmptyDesktop)
+{
+    EXPECT_EQ(startAndClose(),
+              "<?xml version=\"1.0\" encoding=\"windows-1250\"?><zorvane><desktop/></zorvane>");
+}
+
+TEST_F(DataDocument, ModelTextsSurviveSaveAndLoad)
+{
+    TDesktop writer(file.string());
+    writer.LoadDocument();
+    TXMLChannel channel("A & B <c> \"q\" 'a'", "http://x/?a=1&b=2", "line\r\nnext \xF0\x9F\x98\x80",
+                        "http://x/rss");
+    channel.SetAutoLoad(-3);
+    channel.AddArticle("\xC4\x8C" "esky \xE2\x82\xAC", "", "  spaced  ", asUnread);
+    writer.StoreChannel(channel);
+    writer.SaveDocument();
+    EXPECT_EQ(readBytes(file).find("\r"), std::string::npos) << "a raw CR would be lost on reading";
+
+    TDesktop reader(file.string());
+    auto channels = load(reader);
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0]->Title(), channel.Title());
+    EXPECT_EQ(channels[0]->Link(), channel.Link());
+    EXPECT_EQ(channels[0]->Description(), channel.Description());
+    EXPECT_EQ(channels[0]->AutoLoad(), -3);
+    ASSERT_EQ(channels[0]->ArticleCount(), 1);
+    EXPECT_EQ(channels[0]->Article(0)->Title(), "\xC4\x8C" "esky \xE2\x82\xAC");
+    EXPECT_EQ(channels[0]->Article(0)->Description(), "  spaced  ");
+    EXPECT_EQ(channels[0]->Article(0)->Status(), asUnread);
+}
+
+TEST_F(DataDocument, UnreadableFileIsKeptAsideAndNeverOverwritten)
+{
+    const std::string broken = "<?xml version=\"1.0\"?><zorvane><desktop><channel><title>cut sh";
+    writeBytes(file, broken);
+    TDesktop desktop(file.string());
+    int reported = 0;
+    desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel>) { ++reported; });
+    EXPECT_THROW(desktop.LoadDocument(), EDocumentError);
+    EXPECT_EQ(reported, 0);
+    ASSERT_EQ(desktop.KeptAsideFileName(), file.string() + ".unreadable");
+    EXPECT_EQ(readBytes(desktop.KeptAsideFileName()), broken);
+
+    // The close still saves the channels of the run.
+    TXMLChannel added("New", "", "", "http://new/rss");
+    desktop.ClearChannels();
+    desktop.StoreChannel(added);
+    EXPECT_TRUE(desktop.SaveDocument());
+    EXPECT_NE(readBytes(file).find("<title>New</title>"), std::string::npos);
+
+    // A second broken file does not replace the first one kept aside.
+    writeBytes(file, "not xml");
+    TDesktop again(file.string());
+    EXPECT_THROW(again.LoadDocument(), EDocumentError);
+    EXPECT_NE(again.KeptAsideFileName(), file.string() + ".unreadable");
+    EXPECT_EQ(readBytes(again.KeptAsideFileName()), "not xml");
+    EXPECT_EQ(readBytes(file.string() + ".unreadable"), broken);
+}
+
+TEST_F(DataDocument, FailedSaveReportsAndLeavesTheOldFile)
+{
+    const std::string original = readBytes(kData / "roundtrip.xml");
+    writeBytes(file, original);
+    TDesktop desktop((dir / "missing-folder" / "data.xml").string());
+    desktop.LoadDocument();
+    EXPECT_THROW(desktop.SaveDocument(), EDocumentError);
+
+    // Saving over a folder fails too and leaves no temporary file behind.
+    fs::create_directories(dir / "folder.xml");
+    TDesktop overFolder((dir / "folder.xml").string());
+    EXPECT_THROW(overFolder.SaveDocument(), EDocumentError);
+    EXPECT_FALSE(fs::exists(dir / "folder.xml.tmp"));
+    EXPECT_EQ(readBytes(file), original);
+}
+
+TEST_F(DataDocument, InvalidTextNeverBreaksTheFile)
+{
+    // Bytes that are not UTF-8 and control characters that XML cannot hold become U+FFFD
+    // instead of an empty or unreadable file.
+    TDesktop writer(file.string());
+    writer.LoadDocument();
+    writer.StoreChannel(TXMLChannel("ok \x8C\xFF end", "a\x01" "b", "", ""));
+    writer.SaveDocument();
+    TDesktop reader(file.string());
+    auto channels = load(reader);
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0]->Title(), "ok \xEF\xBF\xBD\xEF\xBF\xBD end");
+    EXPECT_EQ(channels[0]->Link(), "a\xEF\xBF\xBD" "b");
+}
+
+TEST_F(DataDocument, EntityExpansionInTheFileIsAParseError)
+{
+    fs::copy_file(fs::path(ZORVANE_TEST_DATA_DIR) / "decode" / "entity-bomb.xml", file);
+    TDesktop desktop(file.string());
+    EXPECT_THROW(desktop.LoadDocument(), EDocumentError);
+}
+
+TEST(StrToIntDef, ReadsDecimalIntegersOnly)
+{
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        {"12", 12}, {"-3", -3}, {"+4", 4}, {"0", 0}, {"", 99}, {"word", 99}, {"12x", 99},
+        {" 1", 99}, {"2147483647", 2147483647}, {"2147483648", 99}, {"0x10", 99},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(StrToIntDef(text, 99), expected) << "'" << text << "'";
+}
