@@ -123,6 +123,35 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
     }
 }
 
+void replaceEntityReferences(xmlNode* first);
+
+// An entity reference becomes a text node holding what it stands for: the document type
+// declaration that defines the entity is not written again, so a kept reference would make
+// the saved file unreadable.
+void replaceEntityReference(xmlNode* reference)
+{
+    xmlChar* content = xmlNodeGetContent(reference);
+    xmlNode* text = xmlNewDocText(reference->doc, content ? content : X(""));
+    xmlFree(content);
+    xmlReplaceNode(reference, text);
+    xmlFreeNode(reference);
+}
+
+void replaceEntityReferences(xmlNode* first)
+{
+    for (xmlNode* node = first; node;) {
+        xmlNode* next = node->next;
+        if (node->type == XML_ENTITY_REF_NODE) {
+            replaceEntityReference(node);
+        } else if (node->type == XML_ELEMENT_NODE) {
+            for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+                replaceEntityReferences(attribute->children);
+            replaceEntityReferences(node->children);
+        }
+        node = next;
+    }
+}
+
 } // namespace
 
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback)
@@ -266,7 +295,7 @@ xmlNode* TDesktop::StoreChannel(const TXMLChannel& channel)
     return element;
 }
 
-std::string TDesktop::SerializeDocument() const
+std::string TDesktop::SerializeDocument()
 {
     xmlBuffer* buffer = xmlBufferCreate();
     xmlSaveCtxt* save = xmlSaveToBuffer(buffer, "windows-1250", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
@@ -275,6 +304,7 @@ std::string TDesktop::SerializeDocument() const
         throw EDocumentError("The windows-1250 encoding is not available");
     }
     xmlSaveSetEscape(save, escapeTextContent);
+    replaceEntityReferences(xmlDocGetRootElement(FDocument.get()));
     xmlSaveTree(save, xmlDocGetRootElement(FDocument.get()));
     if (xmlSaveClose(save) < 0) {
         xmlBufferFree(buffer);

@@ -46,7 +46,7 @@ public:
     const std::string& KeptAsideFileName() const { return FKeptAside; }
 
     // Serialised form of the document: the declaration and the root's subtree.
-    std::string SerializeDocument() const;
+    std::string SerializeDocument();
 
     static void MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh);
     static std::string ChannelPageContent(const TXMLChannel& channel);

@@ -201,6 +201,19 @@ TEST_F(DataDocument, InvalidTextNeverBreaksTheFile)
     EXPECT_EQ(channels[0]->Link(), "a\xEF\xBF\xBD" "b");
 }
 
+TEST_F(DataDocument, EntityReferencesOutsideChannelsStayReadableAfterSave)
+{
+    // The document type declaration is not written again, so what its entities stand for
+    // must be written out as text; a file reading an external entity reads nothing.
+    writeBytes(file, "<?xml version=\"1.0\"?><!DOCTYPE z [<!ENTITY word \"kept\">"
+                     "<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>"
+                     "<z><note a=\"&word;\">&word; &secret;</note><desktop/></z>");
+    const std::string saved = startAndClose();
+    EXPECT_EQ(saved, std::string(TDesktop::Declaration) +
+                         "<z><note a=\"kept\">kept </note><desktop/></z>");
+    EXPECT_EQ(startAndClose(), saved);
+}
+
 TEST_F(DataDocument, EntityExpansionInTheFileIsAParseError)
 {
     fs::copy_file(fs::path(ZORVANE_TEST_DATA_DIR) / "decode" / "entity-bomb.xml", file);
