@@ -1,0 +1,438 @@
+#include "ui/browser/frIEBrowser.h"
+
+#include "QtPrinters.h"
+#include "TestHttpServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using browser::TBrowser;
+using browser::TIEBrowser;
+using browser::TNewWindowRequest;
+using browser::TTabSheet;
+
+namespace {
+
+// Every wait in these tests ends after this long.
+constexpr int kWaitMs = 30000;
+
+// A tab page that remembers what the frame wrote.
+struct TCaptionSheet : TTabSheet {
+    QString Caption = browser::LoadingCaption();
+    int Writes = 0;
+    void SetCaption(const QString& caption) override
+    {
+        Caption = caption;
+        ++Writes;
+    }
+};
+
+QByteArray Page(const QByteArray& head, const QByteArray& body = "<p>obsah</p>")
+{
+    return "<!DOCTYPE html><html><head><meta charset='utf-8'>" + head + "</head><body>" + body
+        + "</body></html>";
+}
+
+std::unique_ptr<TIEBrowser> NewFrame()
+{
+    auto frame = std::make_unique<TIEBrowser>();
+    frame->resize(800, 600);
+    frame->show();
+    return frame;
+}
+
+// Runs the event loop until the condition holds, at most kWaitMs. (A running loop, not
+// a loop of sleeps: the engine's own work is done on this thread's event loop.)
+bool WaitFor(const std::function<bool()>& condition)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    bool met = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        met = condition();
+        if (met || clock.elapsed() > kWaitMs)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return met;
+}
+
+// Navigates and waits for the end of the navigation; false when it did not end in time.
+bool Load(TIEBrowser& frame, const QUrl& url)
+{
+    QSignalSpy done(&frame, &TIEBrowser::NavigateComplete2);
+    return frame.Navigate2(url.toString()) && done.wait(kWaitMs);
+}
+
+QVariant RunScript(TIEBrowser& frame, const QString& script)
+{
+    QVariant result;
+    bool answered = false;
+    frame.IE()->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        answered = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return answered; })) << script.toStdString();
+    return result;
+}
+
+class BrowserFrame : public ::testing::Test {
+protected:
+    TTestHttpServer Server;
+};
+
+} // namespace
+
+TEST_F(BrowserFrame, TabCaptionFollowsTheDocumentTitle)
+{
+    struct TCase {
+        const char* Path;
+        QByteArray Head;
+        QString Caption;
+    };
+    const TCase cases[] = {
+        {"/trimmed", "<title> \t\n Zprávy z domova \n</title>", QString::fromUtf8("Zprávy z domova")},
+        {"/exact", "<title>12345678901234567890</title>", "12345678901234567890"},
+        {"/long", "<title>Příliš žluťoučký kůň úpěl ďábelské ódy</title>",
+         QString::fromUtf8("Příliš žluťoučký kůň...")},
+        {"/blank", "<title>    </title>", QString::fromUtf8("Bez názvu")},
+        {"/none", "", QString::fromUtf8("Bez názvu")},
+    };
+    auto frame = NewFrame();
+    TCaptionSheet sheet;
+    frame->SetTabSheet(&sheet);
+    QSignalSpy complete(frame.get(), &TBrowser::PageComplete);
+    for (const TCase& c : cases) {
+        Server.Route(c.Path, Page(c.Head));
+        complete.clear();
+        ASSERT_TRUE(frame->Navigate2(Server.Url(c.Path).toString()));
+        ASSERT_TRUE(complete.wait(kWaitMs)) << c.Path;
+        EXPECT_EQ(sheet.Caption, c.Caption) << c.Path;
+        EXPECT_EQ(complete.first().at(1).toUrl(), Server.Url(c.Path)) << c.Path;
+    }
+}
+
+TEST_F(BrowserFrame, DetachedFrameTouchesNoCaption)
+{
+    Server.Route("/first", Page("<title>První</title>"));
+    Server.Route("/second", Page("<title>Druhá</title>"));
+    auto frame = NewFrame();
+    TCaptionSheet sheet;
+    frame->SetTabSheet(&sheet);
+    QSignalSpy complete(frame.get(), &TBrowser::PageComplete);
+    ASSERT_TRUE(frame->Navigate2(Server.Url("/first").toString()));
+    ASSERT_TRUE(complete.wait(kWaitMs));
+    ASSERT_EQ(sheet.Caption, QString::fromUtf8("První"));
+
+    frame->SetTabSheet(nullptr);
+    ASSERT_TRUE(Load(*frame, Server.Url("/second")));
+    // A script answered after the load finished: any title query of the frame is answered too.
+    EXPECT_EQ(RunScript(*frame, "document.title").toString(), QString::fromUtf8("Druhá"));
+    EXPECT_EQ(sheet.Caption, QString::fromUtf8("První"));
+    EXPECT_EQ(sheet.Writes, 1);
+    EXPECT_EQ(complete.count(), 1);
+}
+
+TEST_F(BrowserFrame, BackAndForwardFollowTheHistory)
+{
+    Server.Route("/a", Page("<title>A</title>"));
+    Server.Route("/b", Page("<title>B</title>"));
+    auto frame = NewFrame();
+    QSignalSpy states(frame.get(), &TBrowser::StateChange);
+    EXPECT_FALSE(frame->CanGoBack());
+    EXPECT_FALSE(frame->CanGoForward());
+    EXPECT_FALSE(frame->GoBack());
+
+    ASSERT_TRUE(Load(*frame, Server.Url("/a")));
+    EXPECT_FALSE(frame->CanGoBack());
+    ASSERT_TRUE(Load(*frame, Server.Url("/b")));
+    ASSERT_TRUE(WaitFor([&] { return frame->CanGoBack(); }));
+    EXPECT_FALSE(frame->CanGoForward());
+    EXPECT_GT(states.count(), 0);
+    EXPECT_EQ(states.last().at(0).value<TBrowser*>(), frame.get());
+
+    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+    ASSERT_TRUE(frame->GoBack());
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(frame->LocationURL(), Server.Url("/a").toString());
+    ASSERT_TRUE(WaitFor([&] { return frame->CanGoForward() && !frame->CanGoBack(); }));
+
+    done.clear();
+    ASSERT_TRUE(frame->GoForward());
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(frame->LocationURL(), Server.Url("/b").toString());
+    ASSERT_TRUE(WaitFor([&] { return frame->CanGoBack() && !frame->CanGoForward(); }));
+}
+
+TEST(BrowserFrameState, CommandStateNotifications)
+{
+    TIEBrowser frame;
+    QSignalSpy states(&frame, &TBrowser::StateChange);
+
+    frame.IECommandStateChange(browser::CSC_NAVIGATEFORWARD, true);
+    EXPECT_TRUE(frame.CanGoForward());
+    EXPECT_FALSE(frame.CanGoBack());
+    EXPECT_EQ(states.count(), 1);
+
+    frame.IECommandStateChange(browser::CSC_NAVIGATEBACK, true);
+    frame.IECommandStateChange(browser::CSC_NAVIGATEBACK, false);
+    EXPECT_FALSE(frame.CanGoBack());
+    EXPECT_TRUE(frame.CanGoForward());
+    EXPECT_EQ(states.count(), 3);
+
+    frame.IECommandStateChange(browser::CSC_UPDATECOMMANDS, true);
+    frame.IECommandStateChange(7, true);
+    EXPECT_FALSE(frame.CanGoBack());
+    EXPECT_EQ(states.count(), 3);
+
+    // The same value twice is reported twice.
+    frame.IECommandStateChange(browser::CSC_NAVIGATEBACK, false);
+    EXPECT_EQ(states.count(), 4);
+}
+
+TEST_F(BrowserFrame, NavigationCompleteReportsTheAddress)
+{
+    Server.Route("/clanek?id=1&x=2", Page("<title>Článek</title>"));
+    auto frame = NewFrame();
+    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+
+    // Typed as a user would: no scheme.
+    const QString typed = QStringLiteral("127.0.0.1:%1/clanek?id=1&x=2").arg(Server.Port());
+    ASSERT_TRUE(frame->Navigate2(typed));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(done.first().at(0).value<TIEBrowser*>(), frame.get());
+    EXPECT_EQ(done.first().at(1).toUrl(), Server.Url("/clanek?id=1&x=2"));
+    EXPECT_TRUE(done.first().at(2).toBool());
+    EXPECT_EQ(Server.Hits("/clanek?id=1&x=2"), 1);
+
+    // A failed navigation is reported too, so that the owner stops waiting for it.
+    done.clear();
+    const QUrl refused(QStringLiteral("http://127.0.0.1:%1/nikde").arg(UnusedLoopbackPort()));
+    ASSERT_TRUE(frame->Navigate2(refused.toString()));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(done.first().at(1).toUrl(), refused);
+    EXPECT_FALSE(done.first().at(2).toBool());
+}
+
+TEST_F(BrowserFrame, ScriptAddressesAreNotNavigated)
+{
+    Server.Route("/page", Page("<title>Stránka</title>"));
+    auto frame = NewFrame();
+    ASSERT_TRUE(Load(*frame, Server.Url("/page")));
+
+    const QString scripts[] = {
+        "javascript:document.title='hacked'",
+        "  JavaScript:document.title='hacked'",
+        "java\tscript:document.title='hacked'",
+        "\njavascript:document.title='hacked'",
+        "vbscript:msgbox(1)",
+        "VBScript:msgbox(1)",
+        "",
+        "   ",
+    };
+    for (const QString& address : scripts)
+        EXPECT_FALSE(frame->Navigate2(address)) << address.toStdString();
+    EXPECT_EQ(RunScript(*frame, "document.title").toString(), QString::fromUtf8("Stránka"));
+    EXPECT_EQ(frame->LocationURL(), Server.Url("/page").toString());
+}
+
+TEST_F(BrowserFrame, LinkWithTargetWindowReachesTheOwner)
+{
+    Server.Route("/links", Page("<title>Odkazy</title>",
+                                "<a id='l' href='/target' target='_blank' style='position:absolute;"
+                                "left:0;top:0;width:400px;height:150px;display:block'>odkaz</a>"
+                                "<button onclick=\"window.open('/scripted')\" style='position:absolute;"
+                                "left:0;top:300px;width:400px;height:150px'>okno</button>"));
+    Server.Route("/target", Page("<title>Cíl</title>"));
+    Server.Route("/scripted", Page("<title>Skript</title>"));
+    auto frame = NewFrame();
+    ASSERT_TRUE(Load(*frame, Server.Url("/links")));
+
+    std::vector<TNewWindowRequest> asked;
+    std::unique_ptr<TIEBrowser> tab;
+    frame->SetOnNewWindow2([&](TIEBrowser& source, const TNewWindowRequest& request) -> TIEBrowser* {
+        EXPECT_EQ(&source, frame.get());
+        asked.push_back(request);
+        if (!request.FromLink)
+            return nullptr;
+        tab = NewFrame();
+        return tab.get();
+    });
+
+    // The mouse over the link shows its address as the status text.
+    QSignalSpy status(frame.get(), &TIEBrowser::StatusTextChange);
+    QWidget* input = frame->IE()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    const QPoint overLink(100, 75);
+    ASSERT_TRUE(WaitFor([&] {
+        QTest::mouseMove(input, overLink);
+        return !status.isEmpty() && status.last().at(1).toString() == Server.Url("/target").toString();
+    }));
+
+    QTest::mouseClick(input, Qt::LeftButton, {}, overLink);
+    ASSERT_TRUE(WaitFor([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked.front().Url, Server.Url("/target"));
+    EXPECT_TRUE(asked.front().FromLink);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return tab->LocationURL() == Server.Url("/target").toString(); }));
+    ASSERT_TRUE(WaitFor([&] { return Server.Hits("/target") == 1; }));
+
+    // A window opened by a script from a button is not attributed to a link: the owner
+    // declines it and it opens in a separate window.
+    const QPoint overButton(100, 375);
+    ASSERT_TRUE(WaitFor([&] {
+        QTest::mouseMove(input, overButton);
+        return !status.isEmpty() && status.last().at(1).toString().isEmpty();
+    }));
+    QTest::mouseClick(input, Qt::LeftButton, {}, overButton);
+    ASSERT_TRUE(WaitFor([&] { return asked.size() == 2; }));
+    EXPECT_EQ(asked.back().Url, Server.Url("/scripted"));
+    EXPECT_FALSE(asked.back().FromLink);
+    ASSERT_TRUE(WaitFor([&] { return Server.Hits("/scripted") == 1; }));
+    TIEBrowser* separate = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* candidate = qobject_cast<TIEBrowser*>(widget);
+            if (candidate && candidate != frame.get() && candidate != tab.get() && candidate->isVisible())
+                separate = candidate;
+        }
+        return separate && separate->LocationURL() == Server.Url("/scripted").toString();
+    }));
+    // It belongs to the source's window, so it goes away with the program.
+    EXPECT_EQ(separate->parentWidget(), frame->window());
+    delete separate;
+}
+
+TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
+{
+    Server.Route("/online", Page("<title>Online</title>"));
+    Server.Route("/img.png", QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+        "image/png");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString localPath = folder.filePath("local.htm");
+    {
+        QFile local(localPath);
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write(Page("<title>Místní</title>",
+                         "<img id='i' src='" + Server.Url("/img.png").toString().toUtf8() + "'>"));
+    }
+
+    auto offline = NewFrame();
+    auto online = NewFrame();
+    EXPECT_FALSE(offline->Offline());
+    offline->SetOffline(true);
+    EXPECT_TRUE(offline->Offline());
+    EXPECT_FALSE(online->Offline());
+
+    QSignalSpy done(offline.get(), &TIEBrowser::NavigateComplete2);
+    ASSERT_TRUE(offline->Navigate2(Server.Url("/online").toString()));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_FALSE(done.first().at(2).toBool());
+    EXPECT_EQ(Server.Hits("/online"), 0);
+
+    // Only that page is offline.
+    ASSERT_TRUE(Load(*online, Server.Url("/online")));
+    EXPECT_EQ(Server.Hits("/online"), 1);
+
+    // A local document still loads, without its network image (which it loads online).
+    done.clear();
+    ASSERT_TRUE(offline->Navigate2(localPath));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_TRUE(done.first().at(2).toBool());
+    ASSERT_TRUE(WaitFor([&] {
+        return RunScript(*offline, "(function(){var i=document.getElementById('i');"
+                                   "return !!i && i.complete && i.naturalWidth === 0;})()").toBool();
+    }));
+    EXPECT_EQ(Server.Hits("/img.png"), 0);
+
+    offline->SetOffline(false);
+    done.clear();
+    offline->Refresh2();
+    ASSERT_TRUE(done.wait(kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return Server.Hits("/img.png") == 1; }));
+}
+
+TEST_F(BrowserFrame, HomeIsTheConfiguredHomePageElseBlank)
+{
+    Server.Route("/home", Page("<title>Domů</title>"));
+    auto frame = NewFrame();
+    ASSERT_TRUE(Load(*frame, Server.Url("/home")));
+
+    qunsetenv("WWW_HOME");
+    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+    frame->GoHome();
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(frame->LocationURL(), "about:blank");
+    EXPECT_EQ(Server.Hits("/home"), 1);
+
+    qputenv("WWW_HOME", Server.Url("/home").toString().toUtf8());
+    done.clear();
+    frame->GoHome();
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(frame->LocationURL(), Server.Url("/home").toString());
+    EXPECT_EQ(Server.Hits("/home"), 2);
+
+    qputenv("WWW_HOME", "javascript:alert(1)");
+    EXPECT_EQ(TIEBrowser::HomePageUrl(), QUrl("about:blank"));
+    qunsetenv("WWW_HOME");
+}
+
+TEST_F(BrowserFrame, UnboundFrameReportsNothing)
+{
+    Server.Route("/quiet", Page("<title>Ticho</title>"));
+    auto frame = NewFrame();
+    TCaptionSheet sheet;
+    frame->SetTabSheet(&sheet);
+    QSignalSpy states(frame.get(), &TBrowser::StateChange);
+    QSignalSpy complete(frame.get(), &TBrowser::PageComplete);
+    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+    QSignalSpy pageDone(frame->IE()->page(), &QWebEnginePage::loadFinished);
+
+    frame->Stop();
+    frame->UnbindNotifications();
+    ASSERT_TRUE(frame->Navigate2(Server.Url("/quiet").toString()));
+    ASSERT_TRUE(pageDone.wait(kWaitMs));
+    EXPECT_EQ(RunScript(*frame, "document.title").toString(), QString::fromUtf8("Ticho"));
+    EXPECT_EQ(states.count(), 0);
+    EXPECT_EQ(complete.count(), 0);
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_EQ(sheet.Writes, 0);
+}
+
+TEST_F(BrowserFrame, DestroyedRightAfterItsPageCompleted)
+{
+    Server.Route("/gone", Page("<title>Pryč</title>"));
+    auto frame = NewFrame();
+    TCaptionSheet sheet;
+    frame->SetTabSheet(&sheet);
+    bool finished = false;
+    // The title query is still on its way when the frame goes.
+    QObject::connect(frame.get(), &TIEBrowser::NavigateComplete2, frame.get(), [&] {
+        finished = true;
+        frame.release()->deleteLater();
+    });
+    ASSERT_TRUE(frame->Navigate2(Server.Url("/gone").toString()));
+    ASSERT_TRUE(WaitFor([&] { return finished; }));
+    QTest::qWait(200);
+    EXPECT_EQ(sheet.Writes, 0);
+}

@@ -1,0 +1,260 @@
+#include "ui/browser/frIEBrowser.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <atomic>
+
+namespace browser {
+
+// Refuses the network requests of one page while it is offline.
+class TOfflineInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    bool Offline() const { return offline_.load(); }
+    void SetOffline(bool offline) { offline_.store(offline); }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (offline_.load() && IsNetworkScheme(info.requestUrl().scheme()))
+            info.block(true);
+    }
+
+private:
+    static bool IsNetworkScheme(const QString& scheme)
+    {
+        static const QStringList network{"http", "https", "ws", "wss", "ftp"};
+        return network.contains(scheme, Qt::CaseInsensitive);
+    }
+
+    std::atomic<bool> offline_{false};
+};
+
+namespace {
+
+// The title of the top-level document when it is an HTML document, null otherwise.
+// Runs in the application's own script world, out of the page scripts' reach.
+const QString kDocumentTitleScript =
+    QStringLiteral("(document instanceof HTMLDocument) ? document.title : null");
+
+constexpr QSize kSeparateWindowSize{900, 650};
+
+} // namespace
+
+TIEBrowser::TIEBrowser(QWidget* parent, QWebEngineProfile* profile)
+    : TBrowser(parent)
+{
+    ie_ = new QWebEngineView(this);
+    auto* page = new QWebEnginePage(profile ? profile : QWebEngineProfile::defaultProfile(), ie_);
+    interceptor_ = new TOfflineInterceptor(page);
+    page->setUrlRequestInterceptor(interceptor_);
+    // Images load, scripts run, and media play without waiting for a click. Local
+    // documents (the composed channel page) show the remote images of their articles.
+    page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    ie_->setPage(page);
+    layout()->addWidget(ie_);
+    BindPage();
+}
+
+TIEBrowser::~TIEBrowser()
+{
+    // The page answers pending script calls while it is destroyed: unbind first, so
+    // that those answers find the frame unbound.
+    UnbindNotifications();
+    delete ie_;
+    ie_ = nullptr;
+}
+
+void TIEBrowser::BindPage()
+{
+    QWebEnginePage* page = ie_->page();
+    QAction* back = page->action(QWebEnginePage::Back);
+    QAction* forward = page->action(QWebEnginePage::Forward);
+    connect(back, &QAction::changed, this,
+            [this, back] { IECommandStateChange(CSC_NAVIGATEBACK, back->isEnabled()); });
+    connect(forward, &QAction::changed, this,
+            [this, forward] { IECommandStateChange(CSC_NAVIGATEFORWARD, forward->isEnabled()); });
+    connect(page, &QWebEnginePage::urlChanged, this, [this] { RecordNavigationState(); });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { ++loadCount_; });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        RecordNavigationState();
+        emit NavigateComplete2(this, ie_->page()->url(), ok);
+        IEDocumentComplete(ok);
+    });
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
+        hoveredLink_ = url;
+        emit StatusTextChange(this, url);
+    });
+    connect(page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) { IENewWindow(request); });
+}
+
+void TIEBrowser::UnbindNotifications()
+{
+    bound_ = false;
+    onNewWindow2_ = nullptr;
+    if (ie_) {
+        QWebEnginePage* page = ie_->page();
+        page->action(QWebEnginePage::Back)->disconnect(this);
+        page->action(QWebEnginePage::Forward)->disconnect(this);
+        page->disconnect(this);
+    }
+    disconnect(this, &TBrowser::StateChange, nullptr, nullptr);
+    disconnect(this, &TBrowser::PageComplete, nullptr, nullptr);
+    disconnect(this, &TIEBrowser::NavigateComplete2, nullptr, nullptr);
+    disconnect(this, &TIEBrowser::StatusTextChange, nullptr, nullptr);
+}
+
+void TIEBrowser::RecordNavigationState()
+{
+    QWebEnginePage* page = ie_->page();
+    IECommandStateChange(CSC_NAVIGATEFORWARD, page->action(QWebEnginePage::Forward)->isEnabled());
+    IECommandStateChange(CSC_NAVIGATEBACK, page->action(QWebEnginePage::Back)->isEnabled());
+}
+
+void TIEBrowser::IEDocumentComplete(bool /*ok*/)
+{
+    if (!TabSheet())
+        return;
+    const quint64 load = loadCount_;
+    const QUrl url = ie_->page()->url();
+    const QPointer<TIEBrowser> self(this);
+    ie_->page()->runJavaScript(kDocumentTitleScript, QWebEngineScript::ApplicationWorld,
+                               [self, load, url](const QVariant& title) {
+        // A frame being destroyed, a newer load, or no HTML document: the caption stays.
+        if (!self || !self->bound_ || self->loadCount_ != load)
+            return;
+        if (title.typeId() != QMetaType::QString)
+            return;
+        self->CompleteDocument(title.toString(), url);
+    });
+}
+
+void TIEBrowser::IENewWindow(QWebEngineNewWindowRequest& request)
+{
+    TNewWindowRequest asked;
+    asked.Url = request.requestedUrl();
+    asked.FromLink = request.isUserInitiated() && !hoveredLink_.isEmpty();
+    TIEBrowser* target = onNewWindow2_ ? onNewWindow2_(*this, asked) : nullptr;
+    if (target && target->ie_) {
+        request.openIn(target->ie_->page());
+        return;
+    }
+    OpenInSeparateWindow(request);
+}
+
+void TIEBrowser::OpenInSeparateWindow(QWebEngineNewWindowRequest& request)
+{
+    // A window of its own, owned by this frame's top-level window so that it goes
+    // away with the program.
+    auto* window = new TIEBrowser(this->window(), ie_->page()->profile());
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const QRect geometry = request.requestedGeometry();
+    window->resize(geometry.isEmpty() ? kSeparateWindowSize : geometry.size());
+    QWebEnginePage* page = window->ie_->page();
+    connect(page, &QWebEnginePage::titleChanged, window, &QWidget::setWindowTitle);
+    connect(page, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
+    request.openIn(page);
+    window->show();
+}
+
+bool TIEBrowser::IsScriptAddress(const QString& address)
+{
+    QString text = address;
+    text.remove(QLatin1Char('\t')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).unicode() <= 32)
+        ++start;
+    const QStringView rest = QStringView(text).mid(start);
+    return rest.startsWith(u"javascript:", Qt::CaseInsensitive)
+        || rest.startsWith(u"vbscript:", Qt::CaseInsensitive);
+}
+
+bool TIEBrowser::Navigate2(const QString& address)
+{
+    if (IsScriptAddress(address))
+        return false;
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid() || IsScriptAddress(url.toString()))
+        return false;
+    ie_->load(url);
+    return true;
+}
+
+bool TIEBrowser::GoBack()
+{
+    if (!ie_->page()->history()->canGoBack())
+        return false;
+    ie_->page()->triggerAction(QWebEnginePage::Back);
+    return true;
+}
+
+bool TIEBrowser::GoForward()
+{
+    if (!ie_->page()->history()->canGoForward())
+        return false;
+    ie_->page()->triggerAction(QWebEnginePage::Forward);
+    return true;
+}
+
+QUrl TIEBrowser::HomePageUrl()
+{
+    const QString configured = qEnvironmentVariable("WWW_HOME");
+    if (!configured.trimmed().isEmpty() && !IsScriptAddress(configured)) {
+        const QUrl url = QUrl::fromUserInput(configured);
+        if (url.isValid())
+            return url;
+    }
+    return QUrl(QStringLiteral("about:blank"));
+}
+
+void TIEBrowser::GoHome()
+{
+    ie_->load(HomePageUrl());
+}
+
+void TIEBrowser::Refresh2()
+{
+    ie_->page()->triggerAction(QWebEnginePage::Reload);
+}
+
+void TIEBrowser::Stop()
+{
+    ie_->page()->triggerAction(QWebEnginePage::Stop);
+}
+
+QString TIEBrowser::LocationURL() const
+{
+    return ie_->page()->url().toString();
+}
+
+bool TIEBrowser::Offline() const
+{
+    return interceptor_->Offline();
+}
+
+void TIEBrowser::SetOffline(bool offline)
+{
+    interceptor_->SetOffline(offline);
+}
+
+void TIEBrowser::FocusDocument()
+{
+    ie_->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace browser
