@@ -1,0 +1,76 @@
+#pragma once
+// The configuration module: the program's eight settings in memory, the channel
+// addresses carried over through the store (Links), and the download folder.
+// The settings live in the per-user key store under DataModul, scrambled.
+
+#include "settings/rssTypes.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A setting name that is not one of the eight: a programming error.
+class EUnknownSetting : public std::invalid_argument {
+public:
+    explicit EUnknownSetting(const std::string& name);
+};
+
+struct TSettingDef {
+    std::string Name;
+    TStoredValue Default; // its kind is the setting's kind
+    int Low = 0, High = 0; // the range of an integer setting
+};
+
+// The settings in the order in which they are read, written and shown.
+const std::vector<TSettingDef>& StoredSettingDefs();
+
+// Key of the scrambled settings; part of the stored format.
+inline constexpr std::string_view ScrambleKey = "Brisolet";
+// Marks a scrambled text that windows-1250 cannot hold: what follows is its UTF-8 bytes,
+// scrambled the same way. Scrambled windows-1250 text never holds this prefix.
+inline constexpr std::string_view ScrambleUtf8Prefix = "utf8:";
+
+// Each windows-1250 byte of the text XORed with the key byte at its position modulo 8,
+// as two lower-case hexadecimal digits.
+std::string ScrambleValue(const std::string& text);
+// The reverse: pairs of hexadecimal digits in either case, a pair that is not a
+// hexadecimal number counting as 32, a last single character ignored.
+std::string UnscrambleValue(const std::string& stored);
+
+class TData {
+public:
+    // The settings hold their defaults and Links is empty. The module created last is
+    // the one that GetStoredValue and SetStoredValue of rssTypes use.
+    TData();
+    ~TData();
+
+    TData(const TData&) = delete;
+    TData& operator=(const TData&) = delete;
+
+    static TData* Current();
+
+    // A copy of the in-memory value; names are matched without regard to letter case.
+    TStoredValue GetStoredValue(const std::string& name) const;
+    // Replaces the in-memory value; the store changes at the next SaveStoredValues.
+    void SetStoredValue(const std::string& name, TStoredValue value);
+
+    // Reads FormVersion, Links and the eight settings from the store. Every setting
+    // becomes text: the stored one, or its default's text form when absent or when it
+    // does not read as the setting's kind.
+    void RestoreStoredValues();
+    // Writes FormVersion, Links and the eight settings; throws platform::EKeyStoreError
+    // when the store cannot be written.
+    void SaveStoredValues();
+
+    // The folder "Loaded" in the program folder, ending in '/'.
+    std::string GetLoadedDir() const;
+
+    // Channel addresses found in the store, one per line, for the main window to take over.
+    std::vector<std::string> Links;
+
+private:
+    std::size_t IndexOf(const std::string& name) const;
+
+    std::vector<TStoredValue> FValues; // in the order of StoredSettingDefs()
+};
