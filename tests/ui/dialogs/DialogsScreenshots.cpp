@@ -1,0 +1,101 @@
+// Shows each dialog as a user meets it and saves a picture of it:
+//   dialogs_screenshots OUTDIR
+// Run under a display (e.g. xvfb-run); the program folder is a temporary one.
+
+#include "settings/dm.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmImport.h"
+#include "ui/dialogs/frmNewChannel.h"
+#include "ui/dialogs/frmSetup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+const char* const SampleList =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<import>\n"
+    "<item><title>Zprávy z domova</title><source>http://example.org/domov.xml</source><rank>42</rank>"
+    "<kategory>Zpravodajství</kategory><subkategory>Domácí</subkategory></item>\n"
+    "<item><title>Počasí na týden</title><source>http://example.org/pocasi.xml</source><rank>17</rank>"
+    "<kategory>Věda</kategory><subkategory>Meteorologie</subkategory></item>\n"
+    "<item><title>Technologické novinky</title><source>http://example.org/tech.xml?a=1&amp;b=2</source>"
+    "<rank>x</rank><kategory>Technika</kategory><subkategory>Software</subkategory></item>\n"
+    "</import>\n";
+
+bool save(QWidget& dialog, const QString& file)
+{
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const bool saved = dialog.grab().save(file);
+    std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", qPrintable(file), dialog.width(), dialog.height());
+    dialog.hide();
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Zorvane"));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: dialogs_screenshots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTranslator czech;
+    if (czech.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&czech);
+
+    QTemporaryDir home;
+    qputenv("ZORVANE_HOME", home.path().toUtf8());
+    QDir().mkpath(home.path() + "/Loaded");
+    QFile list(home.path() + "/Loaded/import.xml");
+    if (!list.open(QIODevice::WriteOnly) || list.write(SampleList) < 0)
+        return 1;
+    list.close();
+
+    TData data;
+    bool ok = true;
+
+    TfNewChannel channel;
+    channel.Prepare(QStringLiteral("http://"), 0);
+    ok &= save(channel, out + "/new_channel_add.png");
+    channel.Prepare(QStringLiteral("http://example.org/rss.php?kanal=zpravy&format=rss2"), 5);
+    ok &= save(channel, out + "/new_channel_edit.png");
+
+    TfSetup setup(data);
+    ok &= save(setup, out + "/setup_first_run.png");
+    setup.ChxUseProxy->setChecked(true);
+    setup.EdProxyHost->setText(QStringLiteral("proxy.example.cz"));
+    setup.EdProxyPort->setText(QStringLiteral("3128"));
+    setup.EdProxyUser->setText(QStringLiteral("jan"));
+    setup.EdProxyPwd->setText(QStringLiteral("tajne heslo"));
+    setup.SetOfflineAccess({[] { return true; }, [](bool) {}});
+    setup.OfflineChbx->setChecked(true);
+    ok &= save(setup, out + "/setup_proxy.png");
+
+    TfImportLinks import(data);
+    ok &= save(import, out + "/import_empty.png");
+    import.LoadList();
+    import.SetChecked(0, true);
+    import.SetChecked(2, true);
+    ok &= save(import, out + "/import_loaded.png");
+
+    TAboutForm about;
+    ok &= save(about, out + "/about.png");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,187 @@
+#include "ui/dialogs/frmSetup.h"
+
+#include "settings/dm.h"
+
+#include "DialogTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The settings of a first run: a store in a fresh temporary folder.
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ConfigDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ConfigDir.path());
+        Data.RestoreStoredValues();
+    }
+
+    std::string Text(const char* name) const { return Data.GetStoredValue(name).AsText(); }
+
+    int Ok(TfSetup& dialog, std::function<void()> change = {})
+    {
+        return dlgtest::RunModal([&] {
+            dlgtest::OnNextModal([&dialog, change](QWidget*) {
+                if (change)
+                    change();
+                QTest::mouseClick(dialog.qzDialogButtons1->Button(bkOK), Qt::LeftButton);
+            });
+            return dialog.ShowModal();
+        });
+    }
+
+    int Cancel(TfSetup& dialog, std::function<void()> change = {})
+    {
+        return dlgtest::RunModal([&] {
+            dlgtest::OnNextModal([change](QWidget* modal) {
+                if (change)
+                    change();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            return dialog.ShowModal();
+        });
+    }
+
+    QTemporaryDir ConfigDir;
+    TData Data;
+};
+
+} // namespace
+
+TEST_F(SetupTest, FirstRunShowsTheDefaults)
+{
+    TfSetup dialog(Data);
+    EXPECT_EQ(dialog.windowTitle(), "Nastavení");
+    EXPECT_TRUE(dialog.ChxAutoStart->isChecked());
+    EXPECT_EQ(dialog.CbTextSize->currentText(), "Normální");
+    EXPECT_EQ(dialog.CbTextSize->count(), 3);
+    EXPECT_FALSE(dialog.CbTextSize->isEditable());
+    EXPECT_FALSE(dialog.ChxUseProxy->isChecked());
+    EXPECT_FALSE(dialog.CatchWinCbx->isChecked());
+    for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
+        EXPECT_TRUE(edit->text().isEmpty());
+        EXPECT_FALSE(edit->isEnabled());
+    }
+    EXPECT_EQ(dialog.EdProxyPwd->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(dialog.qzDialogButtons1->ShowSeparator());
+    EXPECT_EQ(dialog.qzDialogButtons1->Buttons(), (TqzdbButtons{bkOK, bkCancel, bkHelp}));
+    // It opens where it was designed to, not centred.
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), QPoint(351, 275));
+}
+
+TEST_F(SetupTest, ShowsTheStoredSettings)
+{
+    {
+        TData earlier;
+        earlier.SetStoredValue("AutoActualize", false);
+        earlier.SetStoredValue("FontSize", 2);
+        earlier.SetStoredValue("UseProxy", true);
+        earlier.SetStoredValue("ProxyHost", "proxy.example.cz");
+        earlier.SetStoredValue("ProxyPort", "3128");
+        earlier.SetStoredValue("ProxyUser", "jan");
+        earlier.SetStoredValue("ProxyPwd", "heslo ž");
+        earlier.SetStoredValue("CatchWin", true);
+        earlier.SaveStoredValues();
+    }
+    TData data;
+    data.RestoreStoredValues();
+    TfSetup dialog(data);
+    EXPECT_FALSE(dialog.ChxAutoStart->isChecked());
+    EXPECT_EQ(dialog.CbTextSize->currentText(), "Velké");
+    EXPECT_TRUE(dialog.ChxUseProxy->isChecked());
+    EXPECT_EQ(dialog.EdProxyHost->text(), "proxy.example.cz");
+    EXPECT_EQ(dialog.EdProxyPort->text(), "3128");
+    EXPECT_EQ(dialog.EdProxyUser->text(), "jan");
+    EXPECT_EQ(dialog.EdProxyPwd->text(), "heslo ž");
+    EXPECT_TRUE(dialog.EdProxyPwd->isEnabled());
+    EXPECT_TRUE(dialog.CatchWinCbx->isChecked());
+}
+
+TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
+{
+    TfSetup dialog(Data);
+    dialog.ChxUseProxy->setChecked(true);
+    for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd})
+        EXPECT_TRUE(edit->isEnabled());
+    dialog.EdProxyHost->setText("proxy");
+    dialog.EdProxyPwd->setText("tajne");
+    dialog.ChxUseProxy->setChecked(false);
+    EXPECT_FALSE(dialog.EdProxyHost->isEnabled());
+    EXPECT_EQ(dialog.EdProxyHost->text(), "proxy");
+
+    ASSERT_EQ(Ok(dialog), mrOk);
+    EXPECT_EQ(Text("UseProxy"), "False");
+    EXPECT_EQ(Text("ProxyHost"), "proxy");
+    EXPECT_EQ(Text("ProxyPwd"), "tajne");
+}
+
+TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
+{
+    TfSetup dialog(Data);
+    ASSERT_EQ(Cancel(dialog, [&] {
+        dialog.ChxUseProxy->setChecked(true);
+        dialog.EdProxyHost->setText("changed.example.cz");
+        dialog.CbTextSize->setCurrentIndex(2);
+    }), mrCancel);
+    EXPECT_EQ(Text("ProxyHost"), "");
+    EXPECT_EQ(Text("FontSize"), "1");
+    EXPECT_EQ(Text("UseProxy"), "False");
+
+    // The next showing still shows the changes; OK stores them as typed.
+    std::string hostWhileOpen;
+    ASSERT_EQ(Ok(dialog, [&] {
+        hostWhileOpen = dialog.EdProxyHost->text().toStdString();
+        dialog.EdProxyPort->setText(" 80x ");
+        dialog.ChxAutoStart->setChecked(false);
+        dialog.CatchWinCbx->setChecked(true);
+    }), mrOk);
+    EXPECT_EQ(hostWhileOpen, "changed.example.cz");
+    EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
+    EXPECT_EQ(Data.GetStoredValue("UseProxy"), TStoredValue(true));
+    EXPECT_EQ(Text("ProxyHost"), "changed.example.cz");
+    EXPECT_EQ(Text("ProxyPort"), " 80x ");
+    EXPECT_EQ(Data.GetStoredValue("AutoActualize"), TStoredValue(false));
+    EXPECT_EQ(Data.GetStoredValue("CatchWin"), TStoredValue(true));
+}
+
+TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)
+{
+    TfSetup dialog(Data);
+    EXPECT_FALSE(dialog.OfflineChbx->isEnabled());
+    bool pageOffline = true;
+    int pageWrites = 0;
+    dialog.SetOfflineAccess({[&] { return pageOffline; }, [&](bool offline) {
+                                 pageOffline = offline;
+                                 ++pageWrites;
+                             }});
+    EXPECT_TRUE(dialog.OfflineChbx->isEnabled());
+
+    bool shownChecked = false;
+    ASSERT_EQ(Cancel(dialog, [&] {
+        shownChecked = dialog.OfflineChbx->isChecked();
+        dialog.OfflineChbx->setChecked(false);
+    }), mrCancel);
+    EXPECT_TRUE(shownChecked);
+    EXPECT_EQ(pageWrites, 0);
+    EXPECT_TRUE(pageOffline);
+
+    // A cancelled change does not carry over: the box shows the page again.
+    ASSERT_EQ(Ok(dialog, [&] {
+        shownChecked = dialog.OfflineChbx->isChecked();
+        dialog.OfflineChbx->setChecked(false);
+    }), mrOk);
+    EXPECT_TRUE(shownChecked);
+    EXPECT_EQ(pageWrites, 1);
+    EXPECT_FALSE(pageOffline);
+}

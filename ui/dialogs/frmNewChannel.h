@@ -1,0 +1,34 @@
+#pragma once
+// The dialog in which the user enters the RSS address of a channel to add, or changes
+// the address of a channel. It also shows the channel's update interval on a slider that
+// cannot be moved, with the interval's name beside it.
+
+#include "ui/dialogs/fBaseDlg.h"
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+class TfNewChannel : public TfDialog {
+    Q_OBJECT
+
+public:
+    explicit TfNewChannel(QWidget* parent = nullptr);
+
+    // Fills the controls before a showing: the address box (which gets the focus, its
+    // text selected) and the slider at the channel's update-interval code.
+    void Prepare(const QString& address, int autoLoad);
+    // The controls' contents after a showing that ended with mrOk.
+    QString Address() const;
+    int AutoLoad() const;
+
+    QLineEdit* EdChannelName = nullptr;
+    QSlider* TrackBar = nullptr; // positions 0..9, disabled
+    QLabel* TrackLabel = nullptr;
+
+    // The name of an update-interval code ("Vypnuto" for 0 ... "1 denně" for 9).
+    static QString IntervalName(int position);
+
+private:
+    void TrackBarChange(int position);
+};

@@ -1,0 +1,212 @@
+#include "ui/dialogs/frmSetup.h"
+
+#include "settings/dm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Where the dialog opens on the screen (it is not centred).
+constexpr QPoint DesignedPosition(351, 275);
+
+// A setting read as a boolean; a value that does not read as one gives the default's.
+bool storedBoolean(const TData& data, const std::string& name, bool fallback)
+{
+    try {
+        return data.GetStoredValue(name).AsBoolean();
+    } catch (const EConvertError&) {
+        return fallback;
+    }
+}
+
+int storedInteger(const TData& data, const std::string& name, int fallback)
+{
+    try {
+        return data.GetStoredValue(name).AsInteger();
+    } catch (const EConvertError&) {
+        return fallback;
+    }
+}
+
+QString storedText(const TData& data, const std::string& name)
+{
+    return QString::fromStdString(data.GetStoredValue(name).AsText());
+}
+
+// An edit with its caption above it.
+QLineEdit* addLabelledEdit(QBoxLayout* row, const QString& caption, int stretch, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(edit);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    column->addWidget(label);
+    column->addWidget(edit);
+    row->addLayout(column, stretch);
+    return edit;
+}
+
+} // namespace
+
+TfSetup::TfSetup(TData& data, QWidget* parent)
+    : QDialog(parent), FData(data)
+{
+    setWindowTitle(QStringLiteral("Nastavení"));
+    CreateControls();
+    FormCreate();
+    PlaceOnScreen();
+}
+
+void TfSetup::CreateControls()
+{
+    auto* content = new QWidget(this);
+    ChxAutoStart = new QCheckBox(QStringLiteral("Aktualizovat kanály při startu"), content);
+    OfflineChbx = new QCheckBox(QStringLiteral("Pracovat offline"), content);
+    OfflineChbx->setEnabled(false);
+    CatchWinCbx = new QCheckBox(QStringLiteral("Nová okna do záložek"), content);
+    auto* textSizeLabel = new QLabel(QStringLiteral("Velikost textu v seznamu kanálů"), content);
+    CbTextSize = new QComboBox(content);
+    CbTextSize->addItems({QStringLiteral("Malé"), QStringLiteral("Normální"), QStringLiteral("Velké")});
+    CbTextSize->setCurrentIndex(1);
+    textSizeLabel->setBuddy(CbTextSize);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Proxy"), content);
+    ChxUseProxy = new QCheckBox(QStringLiteral("Použít proxy"), GroupBox1);
+    auto* addressRow = new QHBoxLayout;
+    EdProxyHost = addLabelledEdit(addressRow, QStringLiteral("Host"), 326, GroupBox1);
+    EdProxyPort = addLabelledEdit(addressRow, QStringLiteral("Port"), 90, GroupBox1);
+    auto* loginRow = new QHBoxLayout;
+    EdProxyUser = addLabelledEdit(loginRow, QStringLiteral("Jméno"), 218, GroupBox1);
+    EdProxyPwd = addLabelledEdit(loginRow, QStringLiteral("Heslo"), 198, GroupBox1);
+    EdProxyPwd->setEchoMode(QLineEdit::Password);
+    auto* proxy = new QVBoxLayout(GroupBox1);
+    proxy->addWidget(ChxUseProxy);
+    proxy->addLayout(addressRow);
+    proxy->addLayout(loginRow);
+    connect(ChxUseProxy, &QCheckBox::toggled, this, &TfSetup::ChxUseProxyClick);
+
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(8, 8, 8, 4);
+    grid->setHorizontalSpacing(24);
+    grid->addWidget(ChxAutoStart, 0, 0);
+    grid->addWidget(OfflineChbx, 1, 0);
+    grid->addWidget(CatchWinCbx, 2, 0);
+    grid->addWidget(textSizeLabel, 0, 1);
+    grid->addWidget(CbTextSize, 1, 1);
+    grid->addWidget(GroupBox1, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    qzDialogButtons1 = new TqzDialogButtons(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(qzDialogButtons1->DockMargins());
+    frame->addWidget(content);
+    frame->setSizeConstraint(QLayout::SetFixedSize);
+    content->setMinimumWidth(qzDialogButtons1->sizeHint().width());
+
+    QWidget* order[] = {ChxAutoStart, CbTextSize, EdProxyHost, EdProxyPort, EdProxyUser,
+                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    QWidget* previous = CatchWinCbx;
+    for (QPushButton* button : qzDialogButtons1->ButtonList()) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+void TfSetup::FormCreate()
+{
+    ChxAutoStart->setChecked(storedBoolean(FData, "AutoActualize", true));
+    CbTextSize->setCurrentIndex(std::clamp(storedInteger(FData, "FontSize", 1), 0, 2));
+    ChxUseProxy->setChecked(storedBoolean(FData, "UseProxy", false));
+    EdProxyHost->setText(storedText(FData, "ProxyHost"));
+    EdProxyPort->setText(storedText(FData, "ProxyPort"));
+    EdProxyUser->setText(storedText(FData, "ProxyUser"));
+    EdProxyPwd->setText(storedText(FData, "ProxyPwd"));
+    CatchWinCbx->setChecked(storedBoolean(FData, "CatchWin", false));
+    CheckButtons();
+}
+
+void TfSetup::CheckButtons()
+{
+    const bool useProxy = ChxUseProxy->isChecked();
+    for (QLineEdit* edit : {EdProxyHost, EdProxyPort, EdProxyUser, EdProxyPwd})
+        edit->setEnabled(useProxy);
+}
+
+void TfSetup::ChxUseProxyClick()
+{
+    CheckButtons();
+}
+
+// A close with OK stores every control into its setting; the texts are stored as typed,
+// neither trimmed nor checked.
+void TfSetup::FormClose(int modalResult)
+{
+    if (modalResult != mrOk)
+        return;
+    FData.SetStoredValue("AutoActualize", ChxAutoStart->isChecked());
+    FData.SetStoredValue("FontSize", CbTextSize->currentIndex());
+    FData.SetStoredValue("UseProxy", ChxUseProxy->isChecked());
+    FData.SetStoredValue("ProxyHost", EdProxyHost->text().toStdString());
+    FData.SetStoredValue("ProxyPort", EdProxyPort->text().toStdString());
+    FData.SetStoredValue("ProxyUser", EdProxyUser->text().toStdString());
+    FData.SetStoredValue("ProxyPwd", EdProxyPwd->text().toStdString());
+    FData.SetStoredValue("CatchWin", CatchWinCbx->isChecked());
+}
+
+void TfSetup::done(int result)
+{
+    FormClose(result);
+    QDialog::done(result);
+}
+
+void TfSetup::reject()
+{
+    done(mrCancel);
+}
+
+void TfSetup::SetOfflineAccess(TOfflineAccess access)
+{
+    FOffline = std::move(access);
+    OfflineChbx->setEnabled(FOffline.Get && FOffline.Set);
+}
+
+int TfSetup::ShowModal()
+{
+    const bool known = FOffline.Get && FOffline.Set;
+    OfflineChbx->setChecked(known && FOffline.Get());
+    const int result = exec();
+    if (result == mrOk && known)
+        FOffline.Set(OfflineChbx->isChecked());
+    return result;
+}
+
+// The dialog opens where it was designed to, moved inside the screen when it would not fit.
+void TfSetup::PlaceOnScreen()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen) {
+        move(DesignedPosition);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize size = sizeHint();
+    const int left = std::clamp(area.left() + DesignedPosition.x(), area.left(),
+                                std::max(area.left(), area.right() - size.width()));
+    const int top = std::clamp(area.top() + DesignedPosition.y(), area.top(),
+                               std::max(area.top(), area.bottom() - size.height()));
+    move(left, top);
+}

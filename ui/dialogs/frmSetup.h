@@ -1,0 +1,69 @@
+#pragma once
+// The settings dialog: the eight stored settings (refresh at start-up, text size of the
+// channel list, new windows into tab pages, the proxy) and the offline state of the
+// current browser page. The controls are filled from the settings once, when the dialog
+// is created, and keep their contents between showings; only OK stores them.
+
+#include "ui/dialogs/qzDialogButtons.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class TData;
+
+// The offline state of the browser page that is current while the dialog is shown.
+struct TOfflineAccess {
+    std::function<bool()> Get;
+    std::function<void(bool)> Set;
+};
+
+class TfSetup : public QDialog {
+    Q_OBJECT
+
+public:
+    // Fills the controls from data's settings (FormCreate); data outlives the dialog.
+    explicit TfSetup(TData& data, QWidget* parent = nullptr);
+
+    // Where "Pracovat offline" comes from and goes to; without it the box is disabled.
+    void SetOfflineAccess(TOfflineAccess access);
+
+    // Sets "Pracovat offline" from the current page, shows the dialog modally and, when it
+    // closed with mrOk (the settings are stored by then), puts the page's offline state
+    // from the box. Returns the modal result.
+    int ShowModal();
+
+    // Enables the four proxy edits exactly when "Použít proxy" is checked.
+    void CheckButtons();
+
+    // FormClose: a close with mrOk stores every control into its setting first.
+    void done(int result) override;
+    // Esc and the close box close with mrCancel.
+    void reject() override;
+
+    QCheckBox* ChxAutoStart = nullptr;
+    QCheckBox* OfflineChbx = nullptr;
+    QCheckBox* CatchWinCbx = nullptr;
+    QComboBox* CbTextSize = nullptr; // "Malé", "Normální", "Velké" = FontSize 0, 1, 2
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* ChxUseProxy = nullptr;
+    QLineEdit* EdProxyHost = nullptr;
+    QLineEdit* EdProxyPort = nullptr;
+    QLineEdit* EdProxyUser = nullptr;
+    QLineEdit* EdProxyPwd = nullptr; // masked
+    TqzDialogButtons* qzDialogButtons1 = nullptr;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void FormClose(int modalResult);
+    void ChxUseProxyClick();
+    void PlaceOnScreen();
+
+    TData& FData;
+    TOfflineAccess FOffline;
+};
