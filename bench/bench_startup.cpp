@@ -1,0 +1,143 @@
+// Start-up of the main window up to its first painted frame: creating the window (settings,
+// data.xml loaded into rows), showing it and painting the tree, with a data.xml of 500
+// channels x 51 articles against an empty one. Runs on the offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#ifdef ZORVANE_HAS_MAIN_WINDOW
+
+#include "decode/dmRss1Decoder.h"
+#include "settings/dm.h"
+#include "store/dmDesktop.h"
+#include "ui/main/frmRssMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int ArticlesPerChannel = 51;
+
+std::string words(int count, int seed)
+{
+    static const char* const pool[] = {"zprávy", "svět", "nový", "článek", "dnešní", "technika", "počasí",
+                                       "Praha", "výsledky", "rozhovor", "analýza", "čtenáři", "týden"};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            text += ' ';
+        text += pool[(seed + i * 7) % 13];
+    }
+    return text;
+}
+
+// A program folder whose data.xml holds `channels` channels of 51 articles each: most
+// articles read, some unread, and every tenth channel with two new articles.
+class TProgramFolder {
+public:
+    explicit TProgramFolder(int channels)
+    {
+        TDesktop desktop((Dir.path() + "/data.xml").toStdString());
+        for (int c = 0; c < channels; ++c) {
+            TXMLChannel channel(words(3, c), "http://example.cz/" + std::to_string(c), words(8, c + 1),
+                                "http://127.0.0.1:9/feed" + std::to_string(c) + ".xml");
+            for (int a = 0; a < ArticlesPerChannel; ++a) {
+                const TArticleStatus status = (c % 10 == 0 && a < 2) ? asNew : a < 6 ? asUnread : asRead;
+                channel.AddArticle(words(6, c + a), "http://example.cz/" + std::to_string(c) + "/" + std::to_string(a),
+                                   words(30, a), status);
+            }
+            desktop.StoreChannel(channel);
+        }
+        desktop.SaveDocument();
+        qputenv("ZORVANE_HOME", Dir.path().toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Config.path());
+        TData data;
+        data.SetStoredValue("AutoActualize", false);
+        data.SaveStoredValues();
+    }
+
+private:
+    QTemporaryDir Dir;
+    QTemporaryDir Config;
+};
+
+class TPaintProbe : public QObject {
+public:
+    bool Painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted = true;
+        return false;
+    }
+};
+
+void BM_StartupToFirstPaint(benchmark::State& state)
+{
+    const int channels = static_cast<int>(state.range(0));
+    TProgramFolder folder(channels);
+    double createMs = 0, showMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        TRSS1Decoder decoder;
+        TDesktop desktop;
+        TData data;
+        auto window = std::make_unique<TfRssMain>(decoder, desktop, data);
+        const qint64 created = timer.nsecsElapsed();
+        TPaintProbe probe;
+        window->RssTree->viewport()->installEventFilter(&probe);
+        window->show();
+        // processEvents returns once the frame that painted the tree is complete.
+        while (!probe.Painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const qint64 painted = timer.nsecsElapsed();
+        createMs += created / 1e6;
+        showMs += (painted - created) / 1e6;
+        benchmark::DoNotOptimize(window->RssTree->ChannelRowCount());
+
+        state.PauseTiming();
+        window->RssTree->viewport()->removeEventFilter(&probe);
+        window.reset(); // without a close: nothing is saved
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["create_ms"] = createMs / static_cast<double>(state.iterations());
+    state.counters["show_paint_ms"] = showMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartupToFirstPaint)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#else
+
+// Built without the main window (core-only builds): nothing to measure.
+static void BM_StartupToFirstPaint(benchmark::State& state)
+{
+    state.SkipWithError("this build has no main window");
+    for (auto _ : state) {
+    }
+}
+BENCHMARK(BM_StartupToFirstPaint);
+BENCHMARK_MAIN();
+
+#endif

@@ -1,0 +1,183 @@
+// The refresh cycle: requests to the loader pool, one result applied per tick, the pending
+// lamps, the download indicator and the proxy values, against feeds on 127.0.0.1.
+
+#include "tests/ui/main/uMainWindowFixture.h"
+#include "ui/main/uQueueGauge.h"
+
+#include <QTest>
+
+namespace {
+
+class RefreshCycleTest : public TMainWindowTest {
+protected:
+    // Three stored channels; each feed brings one article that is not stored yet.
+    void ThreeChannelsOnTheServer()
+    {
+        std::vector<TChannelFixture> channels;
+        for (const std::string name : {"a", "b", "c"}) {
+            const std::string old = "http://example.cz/" + name + "/old";
+            const std::string read = "http://example.cz/" + name + "/read";
+            Server.Add("/" + name + ".xml",
+                       testnet::Body(RssFeed("Kanál " + name, {{"nový", "http://example.cz/" + name + "/new"},
+                                                             {"starý", old}, {"přečtený", read}})));
+            channels.push_back({"Uložený " + name, Server.Url("/" + name + ".xml"),
+                                {{"starý", old, asNew}, {"přečtený", read, asRead}}});
+        }
+        WriteDataXml(channels);
+    }
+
+    void NoAutoActualize()
+    {
+        WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
+    }
+
+    static TArticleStatus RowStatus(TChannelRow* row, int i)
+    {
+        return static_cast<TArticleRow*>(row->child(i))->Record.Status;
+    }
+};
+
+} // namespace
+
+TEST_F(RefreshCycleTest, StartWithAutoActualizeRefreshesOneChannelPerTickAndMergesNewArticles)
+{
+    ThreeChannelsOnTheServer();
+    TfRssMain& window = CreateWindow();
+    EXPECT_EQ(FreshRowCount(), 0);
+    EXPECT_EQ(window.Loaders().Count(), 3);
+
+    // Every tick of the real timer applies at most one result.
+    std::vector<int> freshAfterTick;
+    QObject::connect(window.UpdateTimer, &QTimer::timeout, [&] { freshAfterTick.push_back(FreshRowCount()); });
+    ASSERT_TRUE(WaitUntil([&] { return FreshRowCount() == 3; }, 20000));
+    for (size_t i = 1; i < freshAfterTick.size(); ++i)
+        EXPECT_LE(freshAfterTick[i] - freshAfterTick[i - 1], 1) << "tick " << i;
+    EXPECT_GE(freshAfterTick.size(), 3u);
+
+    for (int i = 0; i < 3; ++i) {
+        TChannelRow* row = Row(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row->Record.Title.toStdString(), std::string("Kanál ") + "abc"[i]);
+        EXPECT_EQ(row->Record.Description, "Popis z kanálu");
+        ASSERT_EQ(row->childCount(), 3);
+        EXPECT_EQ(static_cast<TArticleRow*>(row->child(0))->Record.Title, "nový");
+        EXPECT_EQ(RowStatus(row, 0), asNew);
+        EXPECT_EQ(RowStatus(row, 1), asUnread) << "the earlier new article is unread now";
+        EXPECT_EQ(RowStatus(row, 2), asRead);
+        EXPECT_TRUE(row->isExpanded());
+        EXPECT_EQ(row->Record.Channel->RssLink(), Server.Url(std::string("/") + "abc"[i] + ".xml"));
+    }
+    // The indicator goes off at the first tick with an empty table.
+    ASSERT_TRUE(WaitUntil([&] { return !window.QueueGauge->isEnabled(); }, 5000));
+    EXPECT_EQ(window.QueueGauge->QueueText().left(4), "0 L ");
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(RefreshCycleTest, RefreshMarksEveryRowPendingAndPressedTwiceAppliesEachChannelOnce)
+{
+    NoAutoActualize();
+    ThreeChannelsOnTheServer();
+    TfRssMain& window = CreateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(window.QueueGauge->isEnabled());
+    window.UpdateChannelNode(Row(0)->Record.Id, std::make_unique<TXMLChannel>("x", "", "", "")); // fresh lamp
+    ASSERT_EQ(FreshRowCount(), 1);
+
+    window.AcRefresh->trigger();
+    window.AcRefresh->trigger();
+    EXPECT_EQ(FreshRowCount(), 0);
+    EXPECT_TRUE(window.QueueGauge->isEnabled());
+    EXPECT_TRUE(window.QueueGauge->IsAnimating());
+    EXPECT_EQ(window.Loaders().Count(), 3);
+
+    const std::vector<int> turnedFresh = TickUntilFresh();
+    EXPECT_EQ(turnedFresh, (std::vector<int>{1, 1, 1}));
+    // More ticks bring nothing more: a second application would make "nový" unread.
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(20);
+        window.UpdateTimerTimer();
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RowStatus(Row(i), 0), asNew);
+    EXPECT_FALSE(window.QueueGauge->isEnabled());
+}
+
+TEST_F(RefreshCycleTest, RefreshOfTheSelectedChannelTwiceDownloadsAndAppliesOnce)
+{
+    NoAutoActualize();
+    ThreeChannelsOnTheServer();
+    testnet::TEndpoint slow = testnet::Body(RssFeed("Pomalý", {{"nový", "http://example.cz/b/new"}}));
+    slow.Delay = std::chrono::milliseconds(300);
+    Server.Add("/b.xml", slow);
+    TfRssMain& window = CreateWindow();
+
+    window.AcActualizeChannel->trigger();
+    EXPECT_EQ(window.Loaders().Count(), 0) << "no row selected: nothing is requested";
+    EXPECT_FALSE(window.QueueGauge->isEnabled());
+
+    // An article row stands for its channel.
+    window.RssTree->setCurrentItem(Row(1)->child(0));
+    window.AcActualizeChannel->trigger();
+    window.AcActualizeChannel->trigger();
+    EXPECT_TRUE(Row(1)->Record.Pending);
+    EXPECT_TRUE(window.QueueGauge->isEnabled());
+    window.UpdateTimer->stop();
+    ASSERT_TRUE(WaitUntil([&] {
+        window.UpdateTimerTimer();
+        window.UpdateTimer->stop();
+        return !Row(1)->Record.Pending && window.Loaders().Count() == 0;
+    }));
+    EXPECT_EQ(Server.Hits("/b.xml"), 1);
+    EXPECT_EQ(Row(1)->Record.Title, "Pomalý");
+    EXPECT_EQ(RowStatus(Row(1), 0), asNew);
+    EXPECT_TRUE(Row(0)->Record.Pending && Row(2)->Record.Pending);
+    EXPECT_EQ(Server.Hits("/a.xml") + Server.Hits("/c.xml"), 0);
+}
+
+TEST_F(RefreshCycleTest, ErrorPageAndLateResultOfADeletedChannelChangeNothing)
+{
+    NoAutoActualize();
+    ThreeChannelsOnTheServer();
+    testnet::TEndpoint missing = testnet::Body("<html><body>Stránka nenalezena</body></html>");
+    missing.Status = 404;
+    Server.Add("/a.xml", missing);
+    TfRssMain& window = CreateWindow();
+
+    window.AcRefresh->trigger();
+    const std::int32_t deletedId = Row(2)->Record.Id;
+    window.RssTree->DeleteChannelRow(Row(2));
+    window.UpdateTimer->stop();
+    ASSERT_TRUE(WaitUntil([&] {
+        window.UpdateTimerTimer();
+        window.UpdateTimer->stop();
+        return Server.Hits("/c.xml") == 1 && window.Loaders().Count() == 0;
+    }));
+    EXPECT_EQ(window.RssTree->ChannelRowCount(), 2) << "the deleted channel does not come back";
+    EXPECT_EQ(window.FindChannelNode(deletedId), nullptr);
+    EXPECT_TRUE(Row(0)->Record.Pending) << "an error page leaves the row pending";
+    EXPECT_EQ(Row(0)->Record.Title, "Uložený a");
+    EXPECT_FALSE(Row(1)->Record.Pending);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(RefreshCycleTest, RefreshUsesTheProxyValuesOfTheSettings)
+{
+    ThreeChannelsOnTheServer();
+    testnet::TTestHttpProxy proxy;
+    WriteSettings([&](TData& data) {
+        data.SetStoredValue("AutoActualize", false);
+        data.SetStoredValue("UseProxy", true);
+        data.SetStoredValue("ProxyHost", std::string("127.0.0.1"));
+        data.SetStoredValue("ProxyPort", std::to_string(proxy.Port()));
+    });
+    TfRssMain& window = CreateWindow();
+    window.AcRefresh->trigger();
+    EXPECT_EQ(TickUntilFresh().size(), 3u);
+    EXPECT_EQ(proxy.Requests(), 3);
+
+    // Switched off in the settings dialog: the next refresh goes direct.
+    Data->SetStoredValue("UseProxy", false);
+    window.AcRefresh->trigger();
+    EXPECT_EQ(TickUntilFresh().size(), 3u);
+    EXPECT_EQ(proxy.Requests(), 3);
+}

@@ -1,0 +1,242 @@
+// Start-up and shutdown of the main window: what is loaded, taken over and saved, and the
+// failure paths of data.xml.
+
+#include "tests/ui/main/uMainWindowFixture.h"
+#include "ui/main/uCloseRequests.h"
+#include "zorvane_version.h"
+#include "ui/main/uTreeSplitter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSplitterHandle>
+#include <QTest>
+#include <QToolButton>
+
+#include <csignal>
+
+namespace {
+
+class StartupTest : public TMainWindowTest {
+protected:
+    std::vector<TChannelFixture> TwoChannels()
+    {
+        return {{"První", Server.Url("/one.xml"), {{"p1", "http://example.cz/p1", asNew}, {"p2", "http://example.cz/p2", asUnread}}},
+                {"Druhý", Server.Url("/two.xml"), {{"d1", "http://example.cz/d1", asRead}}}};
+    }
+
+    void NoAutoActualize()
+    {
+        WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, CloseWritesDataXmlAndSettingsAndARestartShowsTheSameTree)
+{
+    NoAutoActualize();
+    WriteDataXml(TwoChannels());
+    TfRssMain& window = CreateWindow();
+    ASSERT_EQ(window.RssTree->ChannelRowCount(), 2);
+    EXPECT_EQ(Row(0)->Record.Title, "První");
+    EXPECT_EQ(Row(0)->Record.Id, 1);
+    EXPECT_EQ(Row(1)->Record.Id, 2);
+    EXPECT_TRUE(Row(0)->Record.Pending && Row(1)->Record.Pending) << "rows stay pending without AutoActualize";
+    EXPECT_EQ(window.Loaders().Count(), 0) << "nothing is requested without AutoActualize";
+    EXPECT_FALSE(window.FirstRunPending);
+    EXPECT_TRUE(QDir(Home.path() + "/Loaded").exists());
+
+    window.MarkReadByUrl("http://example.cz/p2");
+    Data->SetStoredValue("FontSize", 2);
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(window.RssTree->ChannelRowCount(), 0) << "the tree is cleared after saving";
+
+    const auto saved = ReadDataXml();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]->Title(), "První");
+    EXPECT_EQ(saved[0]->Article(1)->Status(), asRead);
+    EXPECT_EQ(saved[1]->Title(), "Druhý");
+    EXPECT_EQ(saved[1]->RssLink(), Server.Url("/two.xml"));
+    EXPECT_EQ(StoredValue("DataModul", "FontSize"), ScrambleValue("2"));
+    EXPECT_EQ(StoredValue("DataModul", "AutoActualize"), ScrambleValue("False"));
+    EXPECT_EQ(StoredValue("MainWin", "TreePanel_Width"), "214");
+    EXPECT_TRUE(StoredValue("MainWin", "NormPos").has_value());
+    EXPECT_FALSE(StoredValue("DataModul.Links_Strings", "Count").has_value());
+
+    DestroyWindow();
+    TfRssMain& again = CreateWindow();
+    EXPECT_EQ(again.FontSize, 2);
+    ASSERT_EQ(again.RssTree->ChannelRowCount(), 2);
+    EXPECT_EQ(Row(0)->Record.Title, "První");
+    EXPECT_EQ(Row(1)->Record.Title, "Druhý");
+    ASSERT_EQ(Row(0)->childCount(), 2);
+    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(0))->Record.Status, asNew);
+    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(1))->Record.Status, asRead);
+    EXPECT_TRUE(Row(0)->isExpanded()) << "a stored new article opens its row";
+    EXPECT_FALSE(Row(1)->isExpanded());
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(StartupTest, UnreadableDataXmlIsShownKeptAsideAndTheTreeStartsEmpty)
+{
+    WriteSettings([&](TData& data) { data.Links = {Server.Url("/carried.xml")}; });
+    {
+        QFile file(DataFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<zorvane><desktop><channel>");
+    }
+    TfRssMain& window = CreateWindow();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].contains("data.xml"));
+    EXPECT_TRUE(Errors[0].contains("odložen"));
+    EXPECT_EQ(window.RssTree->ChannelRowCount(), 0);
+    EXPECT_FALSE(window.Loading);
+    EXPECT_EQ(window.Loaders().Count(), 0) << "no carried-over address and no refresh after the failure";
+    EXPECT_EQ(Data->Links.size(), 1u);
+    const QString aside = QString::fromStdString(Desktop->KeptAsideFileName());
+    ASSERT_FALSE(aside.isEmpty());
+
+    ASSERT_TRUE(CloseWindow()) << "the failed load does not keep the window from closing";
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "<zorvane><desktop><channel>");
+    EXPECT_TRUE(ReadDataXml().empty());
+}
+
+TEST_F(StartupTest, DataXmlThatCannotBeWrittenKeepsTheWindowOpenUntilItCan)
+{
+    NoAutoActualize();
+    WriteDataXml(TwoChannels());
+    TfRssMain& window = CreateWindow();
+    // A folder where the temporary file must go makes every write fail, even for root.
+    const QString blocker = DataFile() + ".tmp";
+    ASSERT_TRUE(QDir().mkpath(blocker + "/inside"));
+
+    EXPECT_FALSE(CloseWindow());
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.RssTree->ChannelRowCount(), 2);
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(ReadDataXml().size(), 2u);
+}
+
+TEST_F(StartupTest, CarriedOverLinksBecomeChannelsAndOnlyTheyAreDownloaded)
+{
+    Server.Add("/a.xml", testnet::Body(RssFeed("Kanál A", {{"a1", "http://example.cz/a1"}})));
+    Server.Add("/b.xml", testnet::Body(RssFeed("Kanál B", {{"b1", "http://example.cz/b1"}})));
+    WriteDataXml(TwoChannels());
+    WriteSettings([&](TData& data) { data.Links = {Server.Url("/a.xml"), Server.Url("/b.xml")}; });
+
+    TfRssMain& window = CreateWindow();
+    ASSERT_EQ(window.RssTree->ChannelRowCount(), 4);
+    EXPECT_EQ(Row(2)->Record.Title.toStdString(), Server.Url("/a.xml"));
+    EXPECT_EQ(Row(3)->Record.Description, "Neznámý");
+    EXPECT_FALSE(Row(2)->Record.Pending);
+    EXPECT_TRUE(Row(0)->Record.Pending);
+    EXPECT_TRUE(Data->Links.empty());
+    EXPECT_FALSE(window.FirstRunPending);
+
+    ASSERT_TRUE(WaitUntil([&] {
+        window.UpdateTimerTimer();
+        return Row(2)->Record.Title == "Kanál A" && Row(3)->Record.Title == "Kanál B";
+    }));
+    EXPECT_EQ(Server.Hits("/one.xml") + Server.Hits("/two.xml"), 0) << "AutoActualize is skipped for this start";
+
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_FALSE(StoredValue("DataModul.Links_Strings", "Count").has_value());
+    EXPECT_EQ(ReadDataXml().size(), 4u);
+}
+
+TEST_F(StartupTest, TreePanelWidthStoredAtCloseIsTheOneTheSplitterRemembers)
+{
+    NoAutoActualize();
+    struct Case {
+        const char* Name;
+        std::function<void(TTreeSplitter&)> During;
+        std::string Stored;
+    };
+    auto drag = [](TTreeSplitter& splitter, int to) {
+        QSplitterHandle* handle = splitter.handle(1);
+        const QPoint grip(handle->width() / 2, 10);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint((to - splitter.PanelWidth()) / 2, 0));
+        QTest::mouseMove(handle, grip + QPoint(to - splitter.PanelWidth(), 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(to - splitter.PanelWidth(), 0));
+    };
+    const std::vector<Case> cases = {
+        {"restored 300 and left alone", [](TTreeSplitter& s) { EXPECT_EQ(s.PanelWidth(), 300); }, "214"},
+        {"dragged to 250", [&](TTreeSplitter& s) { drag(s, 250); EXPECT_EQ(s.PanelWidth(), 250); }, "250"},
+        {"dragged to 260 then collapsed by the button",
+         [&](TTreeSplitter& s) {
+             drag(s, 260);
+             QTest::mouseClick(s.CollapseButton(), Qt::LeftButton);
+             EXPECT_TRUE(s.IsCollapsed());
+         },
+         "260"},
+        {"collapsed and reopened by the button",
+         [](TTreeSplitter& s) {
+             QTest::mouseClick(s.CollapseButton(), Qt::LeftButton);
+             QTest::mouseClick(s.CollapseButton(), Qt::LeftButton);
+             EXPECT_EQ(s.PanelWidth(), 300);
+         },
+         "300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+            store.WriteString("MainWin", "TreePanel_Width", "300");
+            store.WriteString("MainWin", "NormPos", "10,10,910,610");
+            store.WriteString("MainWin", "ShowCmd", "1");
+            store.Flush();
+        }
+        TfRssMain& window = CreateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.width(), 900);
+        c.During(*window.Splitter);
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(StoredValue("MainWin", "TreePanel_Width"), c.Stored);
+        EXPECT_EQ(StoredValue("MainWin", "ShowCmd"), "1");
+        DestroyWindow();
+    }
+}
+
+TEST_F(StartupTest, TerminationSignalsCloseTheWindowAndSaveAsTheCloseBoxDoes)
+{
+    NoAutoActualize();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        WriteDataXml(TwoChannels());
+        TfRssMain& window = CreateWindow();
+        bool completed = false;
+        QObject::connect(&window, &TfRssMain::CloseCompleted, [&] { completed = true; });
+        window.MarkReadByUrl("http://example.cz/p1");
+        {
+            TCloseRequests requests(&window);
+            std::raise(signal);
+            ASSERT_TRUE(WaitUntil([&] { return completed; }, 5000));
+            EXPECT_EQ(requests.RequestCount(), 1);
+        }
+        EXPECT_FALSE(window.isVisible());
+        const auto saved = ReadDataXml();
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[0]->Article(0)->Status(), asRead);
+        EXPECT_TRUE(StoredValue("MainWin", "TreePanel_Width").has_value());
+        DestroyWindow();
+    }
+}
+
+TEST_F(StartupTest, EmptyStartLeavesTheFirstRunOfferPending)
+{
+    TfRssMain& window = CreateWindow(false);
+    EXPECT_TRUE(window.FirstRunPending);
+    EXPECT_FALSE(window.Timer1->isActive());
+    window.ShowWithPlacement();
+    EXPECT_TRUE(window.Timer1->isActive()) << "showing the window starts the first-run timer";
+    EXPECT_TRUE(window.UpdateTimer->isActive());
+    EXPECT_FALSE(window.AcBack->isEnabled());
+    EXPECT_FALSE(window.AcForward->isEnabled());
+    EXPECT_EQ(window.HomeUrl, QStringLiteral(ZORVANE_SITE_BASE) + "/redirect.php?ref=rsshome");
+}

@@ -1,0 +1,171 @@
+// How the channel tree draws its rows: heights per FontSize, lamps, marks, colours and the
+// empty-tree invitation, checked on the pixels the real tree paints.
+
+#include "tests/ui/main/uMainWindowFixture.h"
+#include "ui/main/ChannelTreePaint.h"
+#include "ui/main/uImageLists.h"
+#include "ui/main/uTreeSplitter.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+class TreePaintingTest : public TMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        TMainWindowTest::SetUp();
+        WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
+    }
+
+    TChannelRow* AddChannel(const std::vector<TArticleStatus>& statuses, const std::string& description = "popis")
+    {
+        auto channel = std::make_unique<TXMLChannel>("Kanál", "http://example.cz/", description, "http://example.cz/rss");
+        for (size_t i = 0; i < statuses.size(); ++i)
+            channel->AddArticle("Článek " + std::to_string(i), "http://example.cz/" + std::to_string(i), "", statuses[i]);
+        TChannelRow* row = Window->UpdateChannelNode(-1, std::move(channel));
+        row->setExpanded(true);
+        return row;
+    }
+
+    QImage Paint() const
+    {
+        QCoreApplication::processEvents();
+        return Window->RssTree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Whether the picture appears in image with its top left corner at topLeft (pixels
+    // the picture leaves transparent are not compared).
+    static bool Shows(const QImage& image, const QPixmap& picture, QPoint topLeft, int rows)
+    {
+        const QImage expected = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+        int compared = 0;
+        for (int y = 0; y < std::min(rows, expected.height()); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb want = expected.pixel(x, y);
+                if (qAlpha(want) < 255)
+                    continue;
+                ++compared;
+                if (image.pixel(topLeft + QPoint(x, y)) != (want | 0xFF000000))
+                    return false;
+            }
+        return compared > 10;
+    }
+
+    static int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += test(image.pixelColor(x, y)) ? 1 : 0;
+        return count;
+    }
+};
+
+bool IsBlue(QColor c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; }
+
+} // namespace
+
+TEST_F(TreePaintingTest, RowHeightsFollowFontSizeAndChangeAtOnceAfterTheSettingChanges)
+{
+    struct Heights {
+        int FontSize, Channel, Article;
+    };
+    for (const Heights h : {Heights{0, 31, 12}, Heights{1, 35, 14}, Heights{2, 37, 16}}) {
+        SCOPED_TRACE(h.FontSize);
+        WriteSettings([&](TData& data) { data.SetStoredValue("FontSize", h.FontSize); });
+        CreateWindow();
+        TChannelRow* row = AddChannel({asNew, asRead});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window->FontSize, h.FontSize);
+        EXPECT_EQ(Window->RssTree->visualItemRect(row).height(), h.Channel);
+        EXPECT_EQ(Window->RssTree->visualItemRect(row->child(1)).height(), h.Article);
+        EXPECT_EQ(Window->RssTree->RowFont(false, false).pointSize(), h.FontSize + 7);
+        DestroyWindow();
+    }
+
+    WriteSettings([](TData& data) { data.SetStoredValue("FontSize", 0); });
+    CreateWindow();
+    TChannelRow* row = AddChannel({asNew, asRead});
+    // What the settings dialog does on OK with "Velké".
+    Data->SetStoredValue("FontSize", 2);
+    Window->ApplyFontSizeSetting();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->RssTree->visualItemRect(row).height(), 37);
+    EXPECT_EQ(Window->RssTree->visualItemRect(row->child(0)).height(), 16);
+    EXPECT_EQ(Window->RssTree->visualItemRect(row->child(1)).height(), 16);
+    EXPECT_EQ(Window->RssTree->visualItemRect(row->child(1)).top(), 37 + 16);
+}
+
+TEST_F(TreePaintingTest, ChannelRowShowsItsLampTitleAndBlueDescription)
+{
+    CreateWindow();
+    TChannelRow* row = AddChannel({});
+    const TTreeIcons& icons = Window->RssTree->Icons();
+    const QRect r = Window->RssTree->visualItemRect(row);
+    const QRect secondLine(r.left() + 20, r.top() + 15, 60, 10);
+
+    row->Record.Pending = true;
+    QImage image = Paint();
+    EXPECT_TRUE(Shows(image, icons.Pending, r.topLeft() + QPoint(2, 2), 16));
+    EXPECT_GT(CountPixels(image, secondLine, IsBlue), 5);
+    EXPECT_EQ(image.pixelColor(r.left() + 10, r.bottom() - 4), Window->RssTree->palette().color(QPalette::Button));
+
+    row->Record.Pending = false;
+    image = Paint();
+    EXPECT_TRUE(Shows(image, icons.Fresh, r.topLeft() + QPoint(2, 2), 16));
+    EXPECT_FALSE(Shows(image, icons.Pending, r.topLeft() + QPoint(2, 2), 16));
+
+    // Selected: highlight face, and the description in the highlight text colour.
+    Window->RssTree->setCurrentItem(row);
+    image = Paint();
+    EXPECT_EQ(image.pixelColor(r.left() + 10, r.bottom() - 4), Window->RssTree->palette().color(QPalette::Highlight));
+    EXPECT_EQ(CountPixels(image, secondLine, IsBlue), 0);
+}
+
+TEST_F(TreePaintingTest, ArticleRowsShowTheirNewAndUnreadMarks)
+{
+    CreateWindow();
+    TChannelRow* row = AddChannel({asNew, asUnread, asRead});
+    const TTreeIcons& icons = Window->RssTree->Icons();
+    const QImage image = Paint();
+    const int height = Window->RssTree->Metrics().ArticleRowHeight;
+    auto markAt = [&](int i) { return Window->RssTree->visualItemRect(row->child(i)).topLeft() + QPoint(4, 0); };
+
+    EXPECT_TRUE(Shows(image, icons.NewMark, markAt(0), height));
+    EXPECT_TRUE(Shows(image, icons.UnreadMark, markAt(1), height));
+    const QColor base = Window->RssTree->palette().color(QPalette::Base);
+    EXPECT_EQ(CountPixels(image, QRect(markAt(2), QSize(14, height)), [&](QColor c) { return c != base; }), 0);
+    // The new article's title is bold: it covers more pixels than the read one's.
+    auto ink = [&](int i) {
+        const QRect r = Window->RssTree->visualItemRect(row->child(i));
+        return CountPixels(image, QRect(r.left() + 20, r.top(), 60, r.height()), [&](QColor c) { return c.value() < 100; });
+    };
+    EXPECT_GT(ink(0), ink(2));
+}
+
+TEST_F(TreePaintingTest, EmptyTreeInvitesToDropLinksUntilTheFirstChannelRow)
+{
+    CreateWindow();
+    const QRect textArea(10, 10, 150, 30);
+    auto dark = [](QColor c) { return c.value() < 120; };
+    EXPECT_GT(CountPixels(Paint(), textArea, dark), 30);
+
+    AddChannel({}, "");
+    Window->RssTree->topLevelItem(0)->setExpanded(false);
+    static_cast<TChannelRow*>(Window->RssTree->topLevelItem(0))->Record.Title.clear();
+    EXPECT_EQ(CountPixels(Paint(), QRect(25, 10, 120, 15), dark), 0);
+}
+
+TEST_F(TreePaintingTest, NarrowingTheTreePanelToOnePixelHidesTheTree)
+{
+    CreateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    Window->Splitter->SetPanelWidth(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Window->RssTree->isVisible());
+    Window->Splitter->SetPanelWidth(150);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Window->RssTree->isVisible());
+}

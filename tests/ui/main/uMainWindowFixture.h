@@ -1,0 +1,199 @@
+#pragma once
+// The real main window over a temporary program folder and settings store, with feeds
+// served by an in-process HTTP server on 127.0.0.1.
+
+#include "decode/dmRss1Decoder.h"
+#include "net/thHttp.h"
+#include "platform/tpKeyStore.h"
+#include "settings/dm.h"
+#include "store/dmDesktop.h"
+#include "tests/net/uTestHttpServer.h"
+#include "ui/main/frmRssMain.h"
+#include "ui/main/uErrorDisplay.h"
+#include "ui/main/uQueueGauge.h"
+#include "ui/main/uTreeSplitter.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TArticleSpec {
+    std::string Title;
+    std::string Link;
+    TArticleStatus Status = asNew;
+};
+
+struct TChannelFixture {
+    std::string Title;
+    std::string RssLink;
+    std::vector<TArticleSpec> Articles;
+    std::string Description = "Popis kanálu";
+};
+
+// An RSS 2.0 document with one item per (title, link).
+inline std::string RssFeed(const std::string& title,
+                           const std::vector<std::pair<std::string, std::string>>& items,
+                           const std::string& description = "Popis z kanálu")
+{
+    std::string feed = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>" + title +
+                       "</title><link>http://example.cz/" + "</link><description>" + description + "</description>";
+    for (const auto& [itemTitle, link] : items)
+        feed += "<item><title>" + itemTitle + "</title><link>" + link + "</link><description>o " + itemTitle +
+                "</description></item>";
+    return feed + "</channel></rss>";
+}
+
+// Runs the event loop until condition holds or bound passes; true when it holds.
+inline bool WaitUntil(const std::function<bool()>& condition, int boundMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > boundMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class TMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Home.isValid());
+        ASSERT_TRUE(Config.isValid());
+        qputenv("ZORVANE_HOME", Home.path().toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Config.path());
+        FPreviousDisplay = SetErrorDisplay([this](const QString& message) { Errors.push_back(message); });
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow();
+        SetProxyValues({});
+        SetErrorDisplay(FPreviousDisplay);
+        qunsetenv("ZORVANE_HOME");
+    }
+
+    QString DataFile() const { return Home.path() + "/data.xml"; }
+
+    // data.xml as an earlier run would have left it.
+    void WriteDataXml(const std::vector<TChannelFixture>& channels)
+    {
+        TDesktop desktop(DataFile().toStdString());
+        for (const TChannelFixture& fixture : channels)
+            desktop.StoreChannel(*MakeChannel(fixture));
+        desktop.SaveDocument();
+    }
+
+    static std::unique_ptr<TXMLChannel> MakeChannel(const TChannelFixture& fixture)
+    {
+        auto channel = std::make_unique<TXMLChannel>(fixture.Title, "http://example.cz/", fixture.Description, fixture.RssLink);
+        for (const TArticleSpec& a : fixture.Articles)
+            channel->AddArticle(a.Title, a.Link, "o " + a.Title, a.Status);
+        return channel;
+    }
+
+    // The channels data.xml holds now, read as the next start would read them.
+    std::vector<std::unique_ptr<TXMLChannel>> ReadDataXml()
+    {
+        std::vector<std::unique_ptr<TXMLChannel>> channels;
+        TDesktop desktop(DataFile().toStdString());
+        desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel> c) { channels.push_back(std::move(c)); });
+        desktop.LoadDocument();
+        return channels;
+    }
+
+    // Stored settings as an earlier run would have left them.
+    void WriteSettings(const std::function<void(TData&)>& change)
+    {
+        TData data;
+        data.RestoreStoredValues();
+        change(data);
+        data.SaveStoredValues();
+    }
+
+    std::optional<std::string> StoredValue(const std::string& subkey, const std::string& name)
+    {
+        platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+        return store.ReadString(subkey, name);
+    }
+
+    TfRssMain& CreateWindow(bool show = true)
+    {
+        Decoder = std::make_unique<TRSS1Decoder>();
+        Desktop = std::make_unique<TDesktop>();
+        Data = std::make_unique<TData>();
+        Window = std::make_unique<TfRssMain>(*Decoder, *Desktop, *Data);
+        if (show)
+            Window->ShowWithPlacement();
+        return *Window;
+    }
+
+    // Closes the window as the close box does; true when it closed.
+    bool CloseWindow() { return Window->close(); }
+
+    void DestroyWindow()
+    {
+        Window.reset();
+        Data.reset();
+        Desktop.reset();
+        Decoder.reset();
+    }
+
+    TChannelRow* Row(int index) const { return Window->RssTree->ChannelRowAt(index); }
+    int FreshRowCount() const
+    {
+        int fresh = 0;
+        for (int i = 0; i < Window->RssTree->ChannelRowCount(); ++i)
+            fresh += Row(i)->Record.Pending ? 0 : 1;
+        return fresh;
+    }
+
+    // Runs ticks of the refresh cycle by hand until every row is fresh; returns how many
+    // rows turned fresh at each tick.
+    std::vector<int> TickUntilFresh(int boundMs = 15000)
+    {
+        Window->UpdateTimer->stop();
+        std::vector<int> turnedFresh;
+        QElapsedTimer timer;
+        timer.start();
+        while (FreshRowCount() < Window->RssTree->ChannelRowCount() && timer.elapsed() < boundMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+            const int before = FreshRowCount();
+            Window->UpdateTimerTimer();
+            Window->UpdateTimer->stop();
+            if (FreshRowCount() != before)
+                turnedFresh.push_back(FreshRowCount() - before);
+        }
+        return turnedFresh;
+    }
+
+    QTemporaryDir Home;
+    QTemporaryDir Config;
+    testnet::TTestHttpServer Server;
+    std::vector<QString> Errors;
+    std::unique_ptr<TRSS1Decoder> Decoder;
+    std::unique_ptr<TDesktop> Desktop;
+    std::unique_ptr<TData> Data;
+    std::unique_ptr<TfRssMain> Window;
+
+private:
+    TErrorDisplay FPreviousDisplay;
+};

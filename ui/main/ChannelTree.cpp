@@ -1,0 +1,419 @@
+#include "ui/main/ChannelTree.h"
+
+#include "ui/main/ChannelTreePaint.h"
+
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+
+const QString TRssTree::EmptyTreeLine1 = QStringLiteral("Sem přetahujte z WWW prohlížeče");
+const QString TRssTree::EmptyTreeLine2 = QStringLiteral("odkazy na RSS kanály.");
+
+TRowMetrics TRowMetrics::ForFontSize(int fontSize)
+{
+    switch (fontSize) {
+    case 0: return {31, 12, 7, 14};
+    case 1: return {35, 14, 8, 15};
+    default: return {37, 16, 9, 16};
+    }
+}
+
+namespace {
+
+// Keeps the view from treating rows that are about to disappear as a change of focus.
+class TFocusGuard {
+public:
+    explicit TFocusGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+    ~TFocusGuard() { FFlag = FWas; }
+
+private:
+    bool& FFlag;
+    bool FWas;
+};
+
+bool isChannelRow(const QTreeWidgetItem* row) { return row && row->type() == TChannelRow::RowType; }
+bool isArticleRow(const QTreeWidgetItem* row) { return row && row->type() == TArticleRow::RowType; }
+
+// The address a drag from a web browser carries: its first URL, else its plain text.
+QString droppedUrl(const QMimeData* mime)
+{
+    if (mime->hasUrls() && !mime->urls().isEmpty())
+        return mime->urls().constFirst().toString();
+    if (mime->hasText())
+        return mime->text().section(u'\n', 0, 0).trimmed();
+    return {};
+}
+
+} // namespace
+
+TRssTree::TRssTree(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName("RssTree");
+    setColumnCount(1);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setUniformRowHeights(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(false);
+    setAnimated(true);
+    setExpandsOnDoubleClick(true);
+    setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setItemDelegate(new TRssTreeDelegate(this));
+    FHint = new TTreeHint(this);
+}
+
+TRssTree::~TRssTree() = default;
+
+void TRssTree::SetIcons(TTreeIcons icons)
+{
+    FIcons = std::move(icons);
+    viewport()->update();
+}
+
+QFont TRssTree::RowFont(bool bold, bool underline) const
+{
+    QFont rowFont(QStringLiteral("Arial"));
+    rowFont.setPointSize(Metrics().FontPointSize);
+    rowFont.setBold(bold);
+    rowFont.setUnderline(underline);
+    return rowFont;
+}
+
+void TRssTree::SetFontSize(int fontSize)
+{
+    FFontSize = fontSize;
+    IterateNodes(true, [this](QTreeWidgetItem* row) { return SetRowHeight(row); });
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+bool TRssTree::SetRowHeight(QTreeWidgetItem* row)
+{
+    const TRowMetrics metrics = Metrics();
+    const int height = isChannelRow(row) ? metrics.ChannelRowHeight : metrics.ArticleRowHeight;
+    if (row->sizeHint(0).height() != height)
+        row->setSizeHint(0, QSize(0, height));
+    return true;
+}
+
+void TRssTree::SetAcceptLinks(bool on)
+{
+    setAcceptDrops(on);
+    viewport()->setAcceptDrops(on);
+    setDropIndicatorShown(false);
+}
+
+TChannelRow* TRssTree::ChannelRowAt(int index) const
+{
+    return static_cast<TChannelRow*>(topLevelItem(index));
+}
+
+TChannelRow* TRssTree::AppendChannelRow()
+{
+    auto* row = new TChannelRow;
+    SetRowHeight(row);
+    addTopLevelItem(row);
+    viewport()->update(); // the empty-tree text goes away
+    return row;
+}
+
+void TRssTree::DeleteChannelRow(TChannelRow* row)
+{
+    TFocusGuard guard(FRemovingRows);
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        QTreeWidgetItem* currentRow = itemFromIndex(current);
+        if (currentRow == row || currentRow->parent() == row)
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    delete row;
+    viewport()->update();
+}
+
+void TRssTree::DeleteAllRows()
+{
+    TFocusGuard guard(FRemovingRows);
+    clear();
+}
+
+TChannelRow* TRssTree::FindChannelNode(std::int32_t id) const
+{
+    if (id == -1)
+        return nullptr;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        TChannelRow* row = ChannelRowAt(i);
+        if (row->Record.Id == id)
+            return row;
+    }
+    return nullptr;
+}
+
+TNodeClass TRssTree::ClassifyNode(QTreeWidgetItem* row)
+{
+    TNodeClass result;
+    if (isChannelRow(row)) {
+        result.Kind = TNodeKind::Channel;
+        result.ChannelRow = static_cast<TChannelRow*>(row);
+        result.Channel = &result.ChannelRow->Record;
+    } else if (isArticleRow(row) && isChannelRow(row->parent())) {
+        result.Kind = TNodeKind::Article;
+        result.ChannelRow = static_cast<TChannelRow*>(row->parent());
+        result.Channel = &result.ChannelRow->Record;
+        result.Article = &static_cast<TArticleRow*>(row)->Record;
+    }
+    return result;
+}
+
+QTreeWidgetItem* TRssTree::FirstSelectedRow() const
+{
+    const QList<QTreeWidgetItem*> rows = selectedItems();
+    return rows.isEmpty() ? nullptr : rows.constFirst();
+}
+
+void TRssTree::DeleteArticleRows(TChannelRow* row)
+{
+    if (row->Record.Channel) {
+        TXMLChannel& channel = *row->Record.Channel;
+        for (int i = 0; i < channel.ArticleCount(); ++i)
+            channel.Article(i)->SetNode(nullptr);
+    }
+    if (row->childCount() == 0)
+        return;
+    TFocusGuard guard(FRemovingRows);
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && itemFromIndex(current)->parent() == row)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    const QList<QTreeWidgetItem*> children = row->takeChildren();
+    qDeleteAll(children);
+}
+
+bool TRssTree::AppendArticleRows(TChannelRow* row, int count)
+{
+    if (!row->Record.Channel)
+        return false;
+    TXMLChannel& channel = *row->Record.Channel;
+    const int shown = std::min(count, channel.ArticleCount());
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(shown);
+    bool anyNew = false;
+    for (int i = 0; i < shown; ++i) {
+        TXMLArticle& article = *channel.Article(i);
+        auto* articleRow = new TArticleRow;
+        articleRow->Record.Title = QString::fromStdString(article.Title());
+        articleRow->Record.Link = QString::fromStdString(article.Link());
+        articleRow->Record.Description = QString::fromStdString(article.Description());
+        articleRow->Record.Status = article.Status();
+        SetRowHeight(articleRow);
+        article.SetNode(articleRow);
+        anyNew = anyNew || article.Status() == asNew;
+        rows.append(articleRow);
+    }
+    row->addChildren(rows);
+    return anyNew;
+}
+
+void TRssTree::MarkReadByUrl(const QString& url)
+{
+    const std::string link = url.toStdString();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        TRssChannel& record = ChannelRowAt(i)->Record;
+        if (!record.Channel)
+            continue;
+        TXMLArticle* article = record.Channel->FindArticleByLink(link);
+        if (!article)
+            continue;
+        article->SetStatus(asRead);
+        if (auto* articleRow = static_cast<TArticleRow*>(article->Node()))
+            articleRow->Record.Status = asRead;
+        viewport()->update();
+        return;
+    }
+}
+
+void TRssTree::IterateNodes(bool deep, const TNodeCallback& callback) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* channelRow = topLevelItem(i);
+        if (!callback(channelRow))
+            return;
+        if (!deep)
+            continue;
+        for (int j = 0; j < channelRow->childCount(); ++j)
+            if (!callback(channelRow->child(j)))
+                return;
+    }
+}
+
+void TRssTree::ApplyViewFilter(TViewFilter filter)
+{
+    auto admits = [filter](TArticleStatus status) {
+        switch (filter) {
+        case TViewFilter::NewOnly: return status == asNew;
+        case TViewFilter::NewAndUnread: return status == asNew || status == asUnread;
+        default: return true;
+        }
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        TChannelRow* channelRow = ChannelRowAt(i);
+        const bool wasExpanded = channelRow->isExpanded();
+        channelRow->setExpanded(false);
+        bool anyVisible = false;
+        for (int j = 0; j < channelRow->childCount(); ++j) {
+            auto* articleRow = static_cast<TArticleRow*>(channelRow->child(j));
+            const bool visible = admits(articleRow->Record.Status);
+            articleRow->setHidden(!visible);
+            anyVisible = anyVisible || visible;
+        }
+        channelRow->setHidden(!anyVisible);
+        if (wasExpanded && anyVisible)
+            channelRow->setExpanded(true);
+    }
+}
+
+QTreeWidgetItem* TRssTree::HotRow() const
+{
+    return FHotIndex.isValid() ? itemFromIndex(FHotIndex) : nullptr;
+}
+
+QString TRssTree::HintText(QTreeWidgetItem* row)
+{
+    const TNodeClass node = ClassifyNode(row);
+    switch (node.Kind) {
+    case TNodeKind::Article: return node.Article->Description;
+    case TNodeKind::Channel: return node.Channel->Description;
+    default: return {};
+    }
+}
+
+void TRssTree::setHotRow(const QModelIndex& index)
+{
+    if (index == FHotIndex)
+        return;
+    const QPersistentModelIndex previous = FHotIndex;
+    FHotIndex = index;
+    FHint->hide();
+    if (previous.isValid())
+        viewport()->update(visualRect(previous));
+    if (index.isValid())
+        viewport()->update(visualRect(index));
+    viewport()->setCursor(index.isValid() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TRssTree::showHint(const QPoint& viewportPos)
+{
+    QTreeWidgetItem* row = itemAt(viewportPos);
+    if (!row)
+        return; // without a row the hint stays as it is
+    FHint->ShowHint(HintText(row), font(), viewport()->mapToGlobal(viewportPos), TTreeHint::DisplayMs);
+}
+
+bool TRssTree::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        showHint(static_cast<QHelpEvent*>(event)->pos());
+        return true;
+    case QEvent::Leave:
+        setHotRow(QModelIndex());
+        break;
+    default:
+        break;
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+void TRssTree::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    setHotRow(indexAt(event->position().toPoint()));
+}
+
+void TRssTree::mousePressEvent(QMouseEvent* event)
+{
+    FHint->hide();
+    // A right click opens the menu without selecting; the menu acts on the selected row.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TRssTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeWidget::currentChanged(current, previous);
+    if (FRemovingRows)
+        return;
+    // After the event that moved the focus: a mouse press still selects the row under the
+    // pointer, which must not have moved by then.
+    QMetaObject::invokeMethod(
+        this, [this, now = QPersistentModelIndex(current), before = QPersistentModelIndex(previous)] {
+            expandFocusedRow(itemFromIndex(now), itemFromIndex(before));
+        },
+        Qt::QueuedConnection);
+}
+
+void TRssTree::expandFocusedRow(QTreeWidgetItem* now, QTreeWidgetItem* before)
+{
+    if (isChannelRow(before) && isChannelRow(now) && before != now && before->isExpanded())
+        before->setExpanded(false);
+    if (now)
+        now->setExpanded(true);
+}
+
+void TRssTree::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (topLevelItemCount() == 0)
+        paintEmptyTreeText();
+}
+
+void TRssTree::paintEmptyTreeText()
+{
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    const int ascent = painter.fontMetrics().ascent();
+    painter.drawText(QPoint(10, 10 + ascent), EmptyTreeLine1);
+    painter.drawText(QPoint(10, 26 + ascent), EmptyTreeLine2);
+}
+
+void TRssTree::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedUrl(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TRssTree::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedUrl(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TRssTree::dropEvent(QDropEvent* event)
+{
+    const QString url = droppedUrl(event->mimeData());
+    if (url.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit UrlDropped(url);
+}

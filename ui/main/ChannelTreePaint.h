@@ -1,0 +1,56 @@
+#pragma once
+// Drawing of the channel tree: every row is painted completely by TRssTreeDelegate, and
+// the hint window for the row under the mouse is TTreeHint.
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class TRssTree;
+class TChannelRow;
+class TArticleRow;
+
+class TRssTreeDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TRssTreeDelegate(TRssTree* tree);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The blue of a channel's description.
+    static constexpr QRgb DescriptionColor = 0xFF0000FF;
+
+private:
+    void paintChannelRow(QPainter* painter, const QStyleOptionViewItem& option,
+                         const TChannelRow& row) const;
+    void paintArticleRow(QPainter* painter, const QStyleOptionViewItem& option,
+                         const TArticleRow& row) const;
+
+    TRssTree* FTree;
+};
+
+// A small window showing a row's description, word-wrapped to 200 pixels.
+class TTreeHint : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTreeHint(QWidget* parent);
+
+    // Size of the hint for text in font: the word-wrapped text's rectangle widened by
+    // 15 pixels to the right and downwards; empty for an empty text.
+    static QSize MeasureHint(const QString& text, const QFont& font);
+
+    // Shows text near globalPos for at most displayMs; an empty text hides the window.
+    void ShowHint(const QString& text, const QFont& font, const QPoint& globalPos, int displayMs);
+    QString Text() const { return FText; }
+
+    static constexpr int WrapWidth = 200;
+    static constexpr int DisplayMs = 10000;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString FText;
+    class QTimer* FHideTimer;
+};

@@ -1,0 +1,713 @@
+#include "ui/main/frmRssMain.h"
+
+#include "decode/dmRss1Decoder.h"
+#include "net/thHttp.h"
+#include "platform/tpKeyStore.h"
+#include "settings/dm.h"
+#include "settings/uPlacement.h"
+#include "store/dmDesktop.h"
+#include "ui/main/uErrorDisplay.h"
+#include "ui/main/uImageLists.h"
+#include "ui/main/uMainActions.h"
+#include "ui/main/uQueueGauge.h"
+#include "ui/main/uTreeSplitter.h"
+#include "zorvane_version.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// Status panel 0: 500 pixels wide while the bar has room, narrower when it has not.
+class TStatusTextPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return {500, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+};
+
+QLabel* fixedPanel(int width, QWidget* parent)
+{
+    auto* panel = new QLabel(parent);
+    panel->setFixedWidth(width);
+    return panel;
+}
+
+// Keeps the tree from repainting while its rows are rebuilt.
+class TPaintSuspension {
+public:
+    explicit TPaintSuspension(QWidget* widget) : FWidget(widget), FWas(widget->updatesEnabled())
+    {
+        FWidget->setUpdatesEnabled(false);
+    }
+    ~TPaintSuspension() { FWidget->setUpdatesEnabled(FWas); }
+
+private:
+    QWidget* FWidget;
+    bool FWas;
+};
+
+} // namespace
+
+TfRssMain::TfRssMain(TRSS1Decoder& decoder, TDesktop& desktop, TData& data, QWidget* parent)
+    : QMainWindow(parent), FDecoder(decoder), FDesktop(desktop), FData(data), FDispatcher(this)
+{
+    setObjectName("fRssMain");
+    setWindowTitle(QStringLiteral(" Zorvane"));
+    setWindowIcon(TImageLists::AppIcon());
+    setContextMenuPolicy(Qt::NoContextMenu);
+    resize(666, 539);
+
+    createActions();
+    createToolBar();
+    createTreePanel();
+    createBrowserArea();
+    createStatusBar();
+    createMenus();
+    createTimersAndTray();
+    connectCommands();
+
+    FormCreate();
+}
+
+TfRssMain::~TfRssMain()
+{
+    // FormDestroy: no more dropped links; the loader pool abandons its downloads.
+    RssTree->SetAcceptLinks(false);
+    FLoaders.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+// Building the window
+
+void TfRssMain::createActions()
+{
+    using TSlot = QAction* TfRssMain::*;
+    static const std::pair<const char*, TSlot> members[] = {
+        {"AcExpand", &TfRssMain::AcExpand}, {"AcCollapse", &TfRssMain::AcCollapse},
+        {"AcAddChannel", &TfRssMain::AcAddChannel}, {"AcEditLink", &TfRssMain::AcEditLink},
+        {"AcDeleteLink", &TfRssMain::AcDeleteLink}, {"AcRefresh", &TfRssMain::AcRefresh},
+        {"AcImport", &TfRssMain::AcImport}, {"AcSetup", &TfRssMain::AcSetup},
+        {"AcAbout", &TfRssMain::AcAbout}, {"AcBack", &TfRssMain::AcBack},
+        {"AcForward", &TfRssMain::AcForward}, {"AcStop", &TfRssMain::AcStop},
+        {"AcActualize", &TfRssMain::AcActualize}, {"AcHome", &TfRssMain::AcHome},
+        {"AcActualizeChannel", &TfRssMain::AcActualizeChannel}, {"AcGoBlogHome", &TfRssMain::AcGoBlogHome},
+        {"AcChannelToWin", &TfRssMain::AcChannelToWin}, {"EAcClosePage", &TfRssMain::EAcClosePage},
+    };
+    for (const TActionDef& def : MainActionDefs()) {
+        const auto slot = std::find_if(std::begin(members), std::end(members),
+                                       [&](const auto& entry) { return std::strcmp(entry.first, def.Name) == 0; });
+        Q_ASSERT(slot != std::end(members));
+        if (slot != std::end(members))
+            this->*(slot->second) = CreateAction(def, this);
+    }
+    // Edit and delete wait for a selected channel row.
+    AcEditLink->setEnabled(false);
+    AcDeleteLink->setEnabled(false);
+    AcRefreshAllItem = new QAction(QStringLiteral("Aktualizovat vše"), this);
+    AcRefreshAllItem->setObjectName("AcRefreshAllItem");
+    AcRefreshAllItem->setIcon(AcRefresh->icon());
+    AcRefreshAllItem->setToolTip(AcRefresh->toolTip());
+    AcRefreshAllItem->setStatusTip(AcRefresh->statusTip());
+}
+
+void TfRssMain::createToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(32, 32));
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    const QList<QAction*> groups[] = {
+        {AcExpand, AcCollapse},
+        {AcAddChannel, AcEditLink, AcDeleteLink},
+        {AcRefresh},
+        {AcImport, AcSetup},
+        {AcAbout},
+        {AcBack, AcForward, AcStop, AcActualize, AcHome},
+    };
+    bool first = true;
+    for (const QList<QAction*>& group : groups) {
+        if (!first)
+            ToolBar1->addSeparator();
+        first = false;
+        for (QAction* action : group) {
+            ToolBar1->addAction(action);
+            QWidget* button = ToolBar1->widgetForAction(action);
+            button->setObjectName(QStringLiteral("ToolButton_") + action->objectName());
+        }
+    }
+}
+
+void TfRssMain::createTreePanel()
+{
+    TreePanel = new QWidget(this);
+    TreePanel->setObjectName("TreePanel");
+    TreePanel->setMinimumWidth(1);
+    auto* layout = new QVBoxLayout(TreePanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The filter bar: created hidden, and nothing shows it.
+    FilterBar = new QWidget(TreePanel);
+    FilterBar->setObjectName("FilterBar");
+    auto* filterLayout = new QHBoxLayout(FilterBar);
+    filterLayout->setContentsMargins(4, 2, 4, 2);
+    filterLayout->addWidget(new QLabel(QStringLiteral("Zobrazit"), FilterBar));
+    CbxView = new QComboBox(FilterBar);
+    CbxView->setObjectName("CbxView");
+    CbxView->addItems({QStringLiteral("Všechny kanály i články"), QStringLiteral("Pouze novinky"),
+                       QStringLiteral("Nové a nepřečtené")});
+    CbxView->setCurrentIndex(0);
+    filterLayout->addWidget(CbxView, 1);
+    FilterBar->hide();
+    layout->addWidget(FilterBar);
+
+    RssTree = new TRssTree(TreePanel);
+    layout->addWidget(RssTree, 1);
+    TreePanel->installEventFilter(this);
+}
+
+void TfRssMain::createBrowserArea()
+{
+    IEPanel = new QWidget(this);
+    IEPanel->setObjectName("IEPanel");
+    auto* layout = new QVBoxLayout(IEPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto* addressBar = new QWidget(IEPanel);
+    addressBar->setObjectName("AddressBar");
+    auto* addressLayout = new QHBoxLayout(addressBar);
+    addressLayout->setContentsMargins(4, 2, 2, 0);
+    auto* addressLabel = new QLabel(QStringLiteral("Adresa"), addressBar);
+    EdAdresa = new QComboBox(addressBar);
+    EdAdresa->setObjectName("EdAdresa");
+    EdAdresa->setEditable(true);
+    EdAdresa->setInsertPolicy(QComboBox::NoInsert);
+    addressLabel->setBuddy(EdAdresa);
+    addressLayout->addWidget(addressLabel);
+    addressLayout->addWidget(EdAdresa, 1);
+    layout->addWidget(addressBar);
+
+    // The browser pages, one tab each, tabs at the bottom; the tab strip is the tab panel.
+    TabSet = new QTabWidget(IEPanel);
+    TabSet->setObjectName("TabSet");
+    TabSet->setTabPosition(QTabWidget::South);
+    TabSet->setDocumentMode(true);
+    TabSet->tabBar()->setObjectName("TabPanel");
+    TabSet->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    TabSet->tabBar()->hide();
+    layout->addWidget(TabSet, 1);
+
+    Splitter = new TTreeSplitter(this);
+    Splitter->addWidget(TreePanel);
+    Splitter->addWidget(IEPanel);
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setCollapsible(1, false);
+    setCentralWidget(Splitter);
+    Splitter->SetInitialPanelWidth(InitialTreePanelWidth);
+}
+
+void TfRssMain::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    StatusText = new TStatusTextPanel(bar);
+    StatusText->setObjectName("StatusText");
+    QueueGauge = new TQueueGauge(bar);
+    QueueGauge->setFixedWidth(100);
+    QueueGauge->setEnabled(false);
+    StatusPanel2 = fixedPanel(50, bar);
+    StatusPanel2->setObjectName("StatusPanel2");
+    bar->addWidget(StatusText);
+    bar->addWidget(QueueGauge);
+    bar->addWidget(StatusPanel2);
+    auto* rest = new QWidget(bar);
+    bar->addWidget(rest, 1);
+}
+
+void TfRssMain::createMenus()
+{
+    TreeMenu = new QMenu(this);
+    TreeMenu->setObjectName("TreeMenu");
+    TreeMenu->addAction(AcActualizeChannel);
+    TreeMenu->addAction(AcRefreshAllItem);
+    TreeMenu->addSeparator();
+    TreeMenu->addAction(AcGoBlogHome);
+    TreeMenu->addAction(AcChannelToWin);
+    TreeMenu->addSeparator();
+    TreeMenu->addAction(AcAddChannel);
+    TreeMenu->addAction(AcEditLink);
+    TreeMenu->addAction(AcDeleteLink);
+    TreeMenu->addSeparator();
+    TreeMenu->addAction(AcExpand);
+    TreeMenu->addAction(AcCollapse);
+
+    IEPageMenu = new QMenu(this);
+    IEPageMenu->setObjectName("IEPageMenu");
+    IEPageMenu->addAction(EAcClosePage);
+}
+
+void TfRssMain::createTimersAndTray()
+{
+    UpdateTimer = new QTimer(this);
+    UpdateTimer->setObjectName("UpdateTimer");
+    UpdateTimer->setInterval(1000);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+
+    TrayIcon = new QSystemTrayIcon(TImageLists::AppIcon(), this);
+    TrayIcon->setObjectName("TrayIcon");
+    TrayIcon->setToolTip(QStringLiteral("Zorvane"));
+}
+
+void TfRssMain::connectCommands()
+{
+    connect(AcExpand, &QAction::triggered, this, &TfRssMain::AcExpandExecute);
+    connect(AcCollapse, &QAction::triggered, this, &TfRssMain::AcCollapseExecute);
+    connect(AcRefresh, &QAction::triggered, this, &TfRssMain::AcRefreshExecute);
+    connect(AcRefreshAllItem, &QAction::triggered, AcRefresh, &QAction::trigger);
+    connect(AcActualizeChannel, &QAction::triggered, this, &TfRssMain::AcActualizeChannelExecute);
+    connect(UpdateTimer, &QTimer::timeout, this, &TfRssMain::UpdateTimerTimer);
+    connect(Timer1, &QTimer::timeout, this, &TfRssMain::Timer1Timer);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            TrayIconDblClick();
+    });
+    connect(RssTree, &QTreeWidget::itemSelectionChanged, this, &TfRssMain::RssTreeChange);
+    connect(RssTree, &QWidget::customContextMenuRequested, this, &TfRssMain::TreeMenuPopup);
+    connect(CbxView, &QComboBox::currentIndexChanged, this, &TfRssMain::CbxViewChange);
+    connect(TabSet->tabBar(), &QWidget::customContextMenuRequested, this, &TfRssMain::IEPageMenuPopup);
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+void TfRssMain::FormCreate()
+{
+    LoadTypedUrls();
+    CreatePagesList();
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    RssTree->SetIcons({TImageLists::TreeImage(TTreeImage::PendingLamp),
+                       TImageLists::TreeImage(TTreeImage::FreshLamp),
+                       TImageLists::TreeImage(TTreeImage::NewMark),
+                       TImageLists::TreeImage(TTreeImage::UnreadMark)});
+    LastChannelId = 0;
+    FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
+    AcBack->setEnabled(false);
+    AcForward->setEnabled(false);
+
+    FData.RestoreStoredValues();
+    AutoActualize = FData.GetStoredValue("AutoActualize").AsBoolean();
+    FontSize = FData.GetStoredValue("FontSize").AsInteger();
+    QDir().mkpath(QString::fromStdString(FData.GetLoadedDir()));
+
+    RegisterDropTarget();
+    for (QAction* action : ToolBar1->actions())
+        if (QWidget* button = ToolBar1->widgetForAction(action))
+            button->setToolTipDuration(TooltipDisplayMs);
+
+    HomeUrl = QStringLiteral(ZORVANE_SITE_BASE) + QString::fromLatin1(HomePath);
+    OpenStartPage();
+    RssTree->SetFontSize(FontSize);
+
+    UpdateTimer->start();
+    if (!LoadChannels())
+        return;
+    TakeOverCarriedLinks();
+    FirstRunPending = RssTree->ChannelRowCount() == 0;
+    UpdateActionStates();
+}
+
+bool TfRssMain::LoadChannels()
+{
+    Loading = true;
+    FDesktop.SetOnChannelLoaded([this](std::int32_t id, std::unique_ptr<TXMLChannel> channel) {
+        UpdateChannelNode(id, std::move(channel));
+    });
+    try {
+        FDesktop.LoadDocument();
+    } catch (const std::exception& error) {
+        Loading = false;
+        QString message = QString::fromStdString(error.what());
+        if (!FDesktop.KeptAsideFileName().empty())
+            message += QStringLiteral("\n\nNečitelný soubor byl odložen jako %1.")
+                           .arg(QString::fromStdString(FDesktop.KeptAsideFileName()));
+        ShowErrorMessage(message);
+        return false;
+    }
+    Loading = false;
+    return true;
+}
+
+void TfRssMain::TakeOverCarriedLinks()
+{
+    if (!FData.Links.empty()) {
+        const std::vector<std::string> links = FData.Links;
+        for (const std::string& link : links)
+            AddChannelByUrl(QString::fromStdString(link));
+        FData.Links.clear();
+    } else if (AutoActualize) {
+        RefreshAllChannels();
+    }
+}
+
+void TfRssMain::ShowWithPlacement()
+{
+    if (!FPlacementApplied) {
+        FPlacementApplied = true;
+        try {
+            platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+            TWindowNow now;
+            const QRect bounds = geometry();
+            now.Bounds = {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()};
+            const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+            if (screen) {
+                now.ScreenWidth = screen->geometry().width();
+                now.ScreenHeight = screen->geometry().height();
+                now.PixelsPerInch = qRound(screen->logicalDotsPerInch());
+            }
+            ApplyPlacement(TPlacementStore(store).Restore(now));
+            return;
+        } catch (const std::exception& error) {
+            ShowErrorMessage(QString::fromStdString(error.what()));
+        }
+    }
+    show();
+}
+
+void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
+{
+    if (!placement.Restored) {
+        show();
+        return;
+    }
+    if (placement.Bounds) {
+        const TPlacementRect& r = *placement.Bounds;
+        setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    }
+    if (placement.TreePanelWidth)
+        Splitter->SetPanelWidth(std::max(0, *placement.TreePanelWidth));
+    switch (placement.Show) {
+    case TRestoredShow::Maximized:
+        showMaximized();
+        break;
+    case TRestoredShow::MinimizeApplication:
+        show();
+        showMinimized();
+        break;
+    case TRestoredShow::Normal:
+        show();
+        break;
+    }
+    // The toolbar spans the window here, so the stored placement leaves its width alone.
+}
+
+void TfRssMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShown && !event->spontaneous()) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TfRssMain::FormShow()
+{
+    if (FirstRunPending)
+        Timer1->start();
+}
+
+void TfRssMain::Timer1Timer()
+{
+    if (!FirstRunPending)
+        return;
+    FirstRunPending = false;
+    Timer1->stop();
+    // The first-run offer of the recommended channels attaches here (channel commands).
+}
+
+// ---------------------------------------------------------------------------------------
+// Shutdown
+
+void TfRssMain::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    SavePlacement();
+    TrayIcon->hide();
+    event->accept();
+    emit CloseCompleted();
+}
+
+bool TfRssMain::FormCloseQuery()
+{
+    Splitter->SetPanelWidth(Splitter->RememberedWidth());
+    try {
+        FData.SaveStoredValues();
+    } catch (const std::exception& error) {
+        // The settings are lost for this run; data.xml still gets its chance to be saved.
+        ShowErrorMessage(QString::fromStdString(error.what()));
+    }
+    SaveTypedUrls();
+    try {
+        SaveChannels();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QString::fromStdString(error.what()));
+        return false;
+    }
+    RssTree->DeleteAllRows();
+    return true;
+}
+
+void TfRssMain::SaveChannels()
+{
+    FDesktop.ClearChannels();
+    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
+        if (const auto& channel = RssTree->ChannelRowAt(i)->Record.Channel)
+            FDesktop.StoreChannel(*channel);
+    FDesktop.SaveDocument();
+}
+
+void TfRssMain::SavePlacement()
+{
+    TPlacementToSave placement;
+    const bool inTray = !isVisible() && TrayIcon->isVisible();
+    placement.Show = isMaximized() ? TShowState::Maximized
+                     : isMinimized() ? TShowState::Minimized
+                                     : TShowState::Normal;
+    placement.ApplicationMinimized = inTray || isMinimized();
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    placement.Normal = {normal.left(), normal.top(), normal.left() + normal.width(),
+                        normal.top() + normal.height()};
+    if (const QScreen* screen = this->screen()) {
+        placement.ScreenWidth = screen->geometry().width();
+        placement.ScreenHeight = screen->geometry().height();
+        placement.PixelsPerInch = qRound(screen->logicalDotsPerInch());
+    }
+    placement.TreePanelWidth = Splitter->RememberedWidth();
+    try {
+        platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+        TPlacementStore(store).Save(placement);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QString::fromStdString(error.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Notification area
+
+void TfRssMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, &TfRssMain::ApplicationEvents1Minimize);
+}
+
+void TfRssMain::ApplicationEvents1Minimize()
+{
+    // Without a notification area the window stays on the taskbar, or it could not come back.
+    if (!isMinimized() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    TrayIcon->show();
+    hide();
+}
+
+void TfRssMain::ApplicationEvents1Restore()
+{
+    TrayIcon->hide();
+}
+
+void TfRssMain::TrayIconDblClick()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    ApplicationEvents1Restore();
+}
+
+// ---------------------------------------------------------------------------------------
+// Status text
+
+bool TfRssMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // ApplicationEvents1Hint: panel 0 shows the current hint.
+        StatusText->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfRssMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TreePanel && event->type() == QEvent::Resize)
+        TreePanelResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+// The channel tree
+
+TChannelRow* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLChannel> received)
+{
+    if (!received)
+        return nullptr;
+    TChannelRow* row = FindChannelNode(id);
+    if (!row) {
+        row = RssTree->AppendChannelRow();
+        row->Record.Id = NextChannelId();
+    }
+    RssTree->SetRowHeight(row);
+    const bool wasExpanded = row->isExpanded();
+    TPaintSuspension suspended(RssTree);
+
+    RssTree->DeleteArticleRows(row);
+    TRssChannel& record = row->Record;
+    record.Pending = Loading;
+
+    const int receivedCount = received->ArticleCount();
+    if (!record.Channel)
+        record.Channel = std::move(received);
+    TXMLChannel& stored = *record.Channel;
+    const TXMLChannel& fresh = received ? *received : stored;
+    if (received)
+        TDesktop::MergeChannel(stored, fresh);
+
+    record.Title = QString::fromStdString(fresh.Title());
+    record.Description = QString::fromStdString(fresh.Description());
+    if (received) {
+        stored.SetTitle(fresh.Title());
+        stored.SetDescription(fresh.Description());
+        stored.SetLink(fresh.Link());
+    }
+    stored.SetId(record.Id);
+
+    const bool anyNew = RssTree->AppendArticleRows(row, std::min(receivedCount, MaxArticleRows));
+    row->setExpanded(wasExpanded || anyNew);
+    return row;
+}
+
+void TfRssMain::AcExpandExecute()
+{
+    RssTree->expandAll();
+}
+
+void TfRssMain::AcCollapseExecute()
+{
+    RssTree->collapseAll();
+}
+
+void TfRssMain::ApplyFontSizeSetting()
+{
+    FontSize = FData.GetStoredValue("FontSize").AsInteger();
+    RssTree->SetFontSize(FontSize);
+}
+
+void TfRssMain::CbxViewChange(int index)
+{
+    RssTree->ApplyViewFilter(static_cast<TViewFilter>(std::clamp(index, 0, 2)));
+}
+
+void TfRssMain::TreePanelResize()
+{
+    RssTree->setVisible(TreePanel->width() > 1);
+}
+
+void TfRssMain::TreeMenuPopup(const QPoint& pos)
+{
+    TreeMenuPoint = RssTree->viewport()->mapToGlobal(pos);
+    TreeMenu->popup(TreeMenuPoint);
+}
+
+void TfRssMain::RssTreeChange()
+{
+    OpenArticleRow(RssTree->FirstSelectedRow());
+    UpdateActionStates();
+    RssTree->viewport()->update();
+}
+
+void TfRssMain::UpdateActionStates()
+{
+    const bool channelSelected = ClassifyNode(RssTree->FirstSelectedRow()).Kind == TNodeKind::Channel;
+    AcEditLink->setEnabled(channelSelected);
+    AcDeleteLink->setEnabled(channelSelected);
+    UpdateBrowserActionStates();
+}
+
+void TfRssMain::RegisterDropTarget()
+{
+    RssTree->SetAcceptLinks(true);
+    connect(RssTree, &TRssTree::UrlDropped, this, &TfRssMain::AddChannelByUrl, Qt::UniqueConnection);
+}
+
+void TfRssMain::AddChannelByUrl(const QString& url)
+{
+    const std::string address = url.toStdString();
+    TChannelRow* row = UpdateChannelNode(-1, std::make_unique<TXMLChannel>(address, address, "Neznámý", address));
+    FLoaders->AddLoader(address, row->Record.Id);
+}
+
+// ---------------------------------------------------------------------------------------
+// Places of the browser pages
+
+void TfRssMain::LoadTypedUrls()
+{
+    // The browser pages attach here: the address box's history of typed addresses.
+}
+
+void TfRssMain::CreatePagesList()
+{
+    // The browser pages attach here: the empty list of pages.
+}
+
+void TfRssMain::OpenStartPage()
+{
+    // The browser pages attach here: the first page opens on HomeUrl.
+}
+
+void TfRssMain::SaveTypedUrls()
+{
+    // The browser pages attach here: the address box's history is written back.
+}
+
+void TfRssMain::OpenArticleRow(QTreeWidgetItem*)
+{
+    // The browser pages attach here: a chosen article opens in the current page.
+}
+
+void TfRssMain::UpdateBrowserActionStates()
+{
+    // The browser pages attach here: back/forward and the address of the current page.
+}
+
+void TfRssMain::IEPageMenuPopup(const QPoint& pos)
+{
+    PageMenuPoint = TabSet->tabBar()->mapToGlobal(pos);
+    IEPageMenu->popup(PageMenuPoint);
+}

@@ -1,0 +1,25 @@
+#include "ui/main/uAppSetup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void SetUpApplication(QApplication& app)
+{
+    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    // The program ends when the main window has closed and saved, not when the last
+    // visible window goes (the main window may be hidden in the notification area).
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallCzechTranslation(app);
+}
+
+bool InstallCzechTranslation(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QApplication::installTranslator(translator);
+}

@@ -1,0 +1,47 @@
+#include "ui/main/uMainActions.h"
+
+const std::vector<TActionDef>& MainActionDefs()
+{
+    using I = TToolImage;
+    static const std::vector<TActionDef> defs = {
+        {"AcExpand", QStringLiteral("Rozbalit"), QStringLiteral("Rozbalit|Rozbalit seznam"), I::Expand},
+        {"AcCollapse", QStringLiteral("Sbalit"), QStringLiteral("Sbalit|Sbalit seznam"), I::Collapse},
+        {"AcAddChannel", QStringLiteral("Přidat"), QStringLiteral("Přidej|Přidej nový kanál"), I::AddChannel},
+        {"AcEditLink", QStringLiteral("Upravit"), QStringLiteral("Upravit|Upravit kanál"), I::EditChannel},
+        {"AcDeleteLink", QStringLiteral("Odstranit"), QStringLiteral("Vymaž|Vymaž zvolený kanál"), I::DeleteChannel},
+        {"AcRefresh", QStringLiteral("Aktualizovat"), QStringLiteral("Aktaulizuj|Znovu načíst"), I::RefreshAll},
+        {"AcImport", QStringLiteral("Import"), QStringLiteral("Načíst|Stáhnout seznam kanálů z webu"), I::Import},
+        {"AcSetup", QStringLiteral("Nastavit"), QStringLiteral("Nastavit|Nastavení programu"), I::Setup},
+        {"AcAbout", QStringLiteral("O programu"), QStringLiteral("O programu|Informace o aplikaci"), I::About},
+        {"AcBack", QStringLiteral("Zpět"), QStringLiteral("Zpět"), I::Back},
+        {"AcForward", QStringLiteral("Vpřed"), QStringLiteral("Vpřed"), I::Forward},
+        {"AcStop", QStringLiteral("Stop"), QStringLiteral("Zastavit|Ukončit načítání"), I::Stop},
+        {"AcActualize", QStringLiteral("Obnovit"), QStringLiteral("Aktualizovat |Aktualizovat stránku"), I::ReloadPage},
+        {"AcHome", QStringLiteral("Domů"), QStringLiteral("Domů|Domovská stránka"), I::Home},
+        {"AcActualizeChannel", QStringLiteral("Aktualizovat kanál"), QStringLiteral("Aktualizuje pouze vybraný kanál"), std::nullopt},
+        {"AcGoBlogHome", QStringLiteral("Přejít na kanál"), QStringLiteral("Přejde na hlavní stránku kanálu"), std::nullopt},
+        {"AcChannelToWin", QStringLiteral("Kanál do okna"), QString(), std::nullopt},
+        {"EAcClosePage", QStringLiteral("Zavři stránku"), QString(), std::nullopt},
+    };
+    return defs;
+}
+
+void ApplyHint(QAction* action, const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(u'|');
+    const QString tooltip = bar < 0 ? hint : hint.left(bar);
+    const QString status = bar < 0 ? hint : hint.mid(bar + 1);
+    // An empty tooltip would make Qt show the caption instead; a space-only one shows nothing.
+    action->setToolTip(tooltip);
+    action->setStatusTip(status);
+}
+
+QAction* CreateAction(const TActionDef& def, QObject* owner)
+{
+    auto* action = new QAction(def.Caption, owner);
+    action->setObjectName(def.Name);
+    ApplyHint(action, def.Hint);
+    if (def.Image)
+        action->setIcon(TImageLists::ToolIcon(*def.Image));
+    return action;
+}
