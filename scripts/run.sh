@@ -3,9 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh build
-if [ -x build/bin/zorvane ]; then
-  exec build/bin/zorvane "$@"
-fi
-echo "The main window is not built yet; starting the command-line tool instead." >&2
-exec build/bin/zorvane-cli "$@"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target zorvane zorvane-cli
+exec build/bin/zorvane "$@"
