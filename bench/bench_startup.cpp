@@ -9,6 +9,7 @@
 #include "decode/dmRss1Decoder.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
+#include "ui/browser/uWebEngineEnv.h"
 #include "ui/main/frmRssMain.h"
 
 #include <QApplication>
@@ -121,6 +122,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The start page must not leave this machine: point the maker's site at a closed port.
+    if (qEnvironmentVariableIsEmpty("ZORVANE_SITE_BASE"))
+        qputenv("ZORVANE_SITE_BASE", "http://127.0.0.1:9");
+    browser::PrepareWebEngineEnvironment(browser::TWebEngineUse::Test);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

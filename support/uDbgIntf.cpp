@@ -1,12 +1,12 @@
 #include "support/uDbgIntf.h"
 
+#include "platform/tpKeyStore.h"
 #include "support/uRuntimeDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QSettings>
 #include <QtEndian>
 
 #include <cmath>
@@ -51,27 +51,23 @@ double ReadDoubleLE(QByteArrayView bytes, qsizetype offset)
     return value;
 }
 
-QString ViewerStoreKey()
-{
-    return QStringLiteral("Debug/Viewer");
-}
+// The viewer's registration: organisation "Delphree", application "Nexus", section "Debug".
+constexpr char ViewerOrganization[] = "Delphree";
+constexpr char ViewerApplication[] = "Nexus";
+constexpr char ViewerSection[] = "Debug";
+constexpr char ViewerValue[] = "Viewer";
 
-QSettings ViewerStore()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Delphree"),
-                     QStringLiteral("Nexus"));
-}
-
-// QSettings keeps no empty sections, so a store file that does not exist yet is
-// created holding just the "Debug" section, where the viewer's value belongs.
-void CreateViewerSection(const QSettings& store)
+// The store keeps no empty sections, so a store file that does not exist yet is created
+// holding just the "Debug" section, where the viewer's value belongs (owner-only, as the
+// store keeps its files).
+void CreateViewerSection(const platform::TKeyStore& store)
 {
 #ifndef Q_OS_WIN
-    const QFileInfo file(store.fileName());
+    const QFileInfo file(QString::fromStdString(store.Location()));
     if (file.exists() || !QDir().mkpath(file.absolutePath()))
         return;
     QFile out(file.absoluteFilePath());
-    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         out.write("[Debug]\n");
 #else
     Q_UNUSED(store);
@@ -227,17 +223,17 @@ QString ViewerEndpointName()
 
 std::optional<QString> ReadViewerCommandLine()
 {
-    const QSettings store = ViewerStore();
-    if (store.contains(ViewerStoreKey()))
-        return store.value(ViewerStoreKey()).toString();
+    const platform::TKeyStore store(ViewerOrganization, ViewerApplication);
+    if (const auto commandLine = store.ReadString(ViewerSection, ViewerValue))
+        return QString::fromStdString(*commandLine);
     CreateViewerSection(store);
     return std::nullopt;
 }
 
 void RegisterViewerCommandLine(const QString& commandLine)
 {
-    QSettings store = ViewerStore();
-    store.setValue(ViewerStoreKey(), commandLine);
+    platform::TKeyStore store(ViewerOrganization, ViewerApplication);
+    store.WriteString(ViewerSection, ViewerValue, commandLine.toStdString());
 }
 
 TNxViewerConnection::TNxViewerConnection(QLocalSocket* socket, qint64 viewerWindow, QObject* parent)

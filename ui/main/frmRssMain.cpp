@@ -6,6 +6,7 @@
 #include "settings/dm.h"
 #include "settings/uPlacement.h"
 #include "store/dmDesktop.h"
+#include "ui/dialogs/uSite.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uImageLists.h"
 #include "ui/main/uMainActions.h"
@@ -85,15 +86,18 @@ TfRssMain::TfRssMain(TRSS1Decoder& decoder, TDesktop& desktop, TData& data, QWid
     createMenus();
     createTimersAndTray();
     connectCommands();
+    CreateInstanceGuard();
 
     FormCreate();
 }
 
 TfRssMain::~TfRssMain()
 {
-    // FormDestroy: no more dropped links; the loader pool abandons its downloads.
-    RssTree->SetAcceptLinks(false);
+    // FormDestroy: no more dropped links; the loader pool abandons its downloads. Nothing
+    // is saved here: a run that ends without the close (a second instance) keeps no state.
+    UnregisterDropTarget();
     FLoaders.reset();
+    ReleasePages();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -301,6 +305,8 @@ void TfRssMain::connectCommands()
     connect(RssTree, &QWidget::customContextMenuRequested, this, &TfRssMain::TreeMenuPopup);
     connect(CbxView, &QComboBox::currentIndexChanged, this, &TfRssMain::CbxViewChange);
     connect(TabSet->tabBar(), &QWidget::customContextMenuRequested, this, &TfRssMain::IEPageMenuPopup);
+    ConnectChannelCommands();
+    ConnectBrowserCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -330,7 +336,7 @@ void TfRssMain::FormCreate()
         if (QWidget* button = ToolBar1->widgetForAction(action))
             button->setToolTipDuration(TooltipDisplayMs);
 
-    HomeUrl = QStringLiteral(ZORVANE_SITE_BASE) + QString::fromLatin1(HomePath);
+    HomeUrl = SiteUrl(QString::fromLatin1(HomePath));
     OpenStartPage();
     RssTree->SetFontSize(FontSize);
 
@@ -447,7 +453,7 @@ void TfRssMain::Timer1Timer()
         return;
     FirstRunPending = false;
     Timer1->stop();
-    // The first-run offer of the recommended channels attaches here (channel commands).
+    OfferRecommendedChannels();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -660,54 +666,9 @@ void TfRssMain::UpdateActionStates()
     UpdateBrowserActionStates();
 }
 
-void TfRssMain::RegisterDropTarget()
-{
-    RssTree->SetAcceptLinks(true);
-    connect(RssTree, &TRssTree::UrlDropped, this, &TfRssMain::AddChannelByUrl, Qt::UniqueConnection);
-}
-
 void TfRssMain::AddChannelByUrl(const QString& url)
 {
     const std::string address = url.toStdString();
     TChannelRow* row = UpdateChannelNode(-1, std::make_unique<TXMLChannel>(address, address, "Neznámý", address));
     FLoaders->AddLoader(address, row->Record.Id);
-}
-
-// ---------------------------------------------------------------------------------------
-// Places of the browser pages
-
-void TfRssMain::LoadTypedUrls()
-{
-    // The browser pages attach here: the address box's history of typed addresses.
-}
-
-void TfRssMain::CreatePagesList()
-{
-    // The browser pages attach here: the empty list of pages.
-}
-
-void TfRssMain::OpenStartPage()
-{
-    // The browser pages attach here: the first page opens on HomeUrl.
-}
-
-void TfRssMain::SaveTypedUrls()
-{
-    // The browser pages attach here: the address box's history is written back.
-}
-
-void TfRssMain::OpenArticleRow(QTreeWidgetItem*)
-{
-    // The browser pages attach here: a chosen article opens in the current page.
-}
-
-void TfRssMain::UpdateBrowserActionStates()
-{
-    // The browser pages attach here: back/forward and the address of the current page.
-}
-
-void TfRssMain::IEPageMenuPopup(const QPoint& pos)
-{
-    PageMenuPoint = TabSet->tabBar()->mapToGlobal(pos);
-    IEPageMenu->popup(PageMenuPoint);
 }

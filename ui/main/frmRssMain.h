@@ -6,6 +6,7 @@
 #include "ui/main/ChannelTree.h"
 #include "ui/main/uQtDispatcher.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -21,13 +22,29 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QUrl;
+class QWebEngineView;
+class TAboutForm;
 class TDesktop;
 class TData;
+class TDropURLTarget;
+class TfImportLinks;
+class TfNewChannel;
+class TfSetup;
 class THttpLoaderList;
 class TQueueGauge;
 class TRSS1Decoder;
 class TTreeSplitter;
 struct TRestoredPlacement;
+
+namespace support {
+class TOneInstance;
+}
+
+namespace browser {
+class TIEBrowser;
+struct TNewWindowRequest;
+}
 
 class TfRssMain : public QMainWindow {
     Q_OBJECT
@@ -70,6 +87,71 @@ public:
     // ---- channel commands used by the start-up ----
     // Appends a row for a channel known only by its address and requests its download.
     void AddChannelByUrl(const QString& url);
+
+    // ---- channel commands (frmRssMainChannels.cpp) ----
+    enum class TChannelOperation { Add, Edit, Delete };
+    // Creates the setup, channel, import and about dialogs once, after the window's
+    // start-up has read the settings; the commands create them when still missing.
+    void CreateDialogs();
+    void ChannelCommand(TChannelOperation operation);
+    void AcAddChannelExecute() { ChannelCommand(TChannelOperation::Add); }
+    void AcEditLinkExecute() { ChannelCommand(TChannelOperation::Edit); }
+    void AcDeleteLinkExecute() { ChannelCommand(TChannelOperation::Delete); }
+    void AcImportExecute();
+    void AcSetupExecute();
+    void AcAboutExecute();
+    void DropURLTarget1Drop(const QString& url);
+    // The Yes/No question box captioned "Otázka...", modal to the window; true for Yes.
+    bool AskYesNo(const QString& text, bool defaultNo);
+    static QString DeleteQuestion(const QString& title);
+    static QString FirstRunQuestion();
+
+    // ---- single instance (frmRssMainInstance.cpp) ----
+    // A second start asked this instance to come forward: the window is restored (also
+    // from the notification area) and raised, with an open modal dialog on top of it.
+    void RaiseFromSecondInstance();
+
+    // ---- browser pages (frmRssMainBrowser.cpp) ----
+    // One frame per tab of TabSet, in tab order; the tab strip owns them.
+    QList<browser::TIEBrowser*> Pages;
+    // Opens a page on no address, captioned "Načítám...", and makes it the active tab.
+    browser::TIEBrowser* NewBrowserPage();
+    // The frame of the active tab (the first one when none is active); a new page when
+    // there is none yet.
+    browser::TIEBrowser* CurrentPage();
+    // The web view of CurrentPage().
+    QWebEngineView* CurrentBrowser();
+    // Shows the tab strip when CatchWin is on or more than one page is open, hides it
+    // otherwise (after a page is opened and after the settings dialog).
+    void UpdateTabPanelVisibility();
+    // Closes the page of tab index; false, closing nothing, when there is no such tab or
+    // it is the last page. The tab to its right (else its left) takes its place.
+    bool ClosePage(int index);
+    // "Zavři stránku": closes the page under the point where the tab menu opened.
+    void EAcClosePageExecute();
+    // The caption of tab index as the user reads it.
+    QString PageCaption(int index) const;
+    void AcBackExecute();
+    void AcForwardExecute();
+    void AcStopExecute();
+    void AcActualizeExecute();
+    void AcHomeExecute();
+    // The nested wait cursor: the first Begin shows the hourglass, the matching End
+    // restores the cursor; End without Begin does nothing.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    int WaitCursorDepth() const { return FWaitCursorDepth; }
+
+    // ---- address box and channel pages (frmRssMainAddress.cpp) ----
+    // Enter in the address box: the current page goes to the text as typed, which is
+    // put at the top of the history.
+    void EdAdresaKeyDown();
+    // An entry of the history was chosen: the current page goes there unless it is
+    // there already.
+    void EdAdresaSelect(int index);
+    // "Přejít na kanál" and "Kanál do okna" on the channel of the row under TreeMenuPoint.
+    void AcGoBlogHomeExecute();
+    void AcChannelToWinExecute();
 
     // ---- start-up and shutdown ----
     // Writes the channels into data.xml in tree order; throws EDocumentError.
@@ -125,6 +207,13 @@ public:
     QAction* EAcClosePage = nullptr;
     QAction* AcRefreshAllItem = nullptr; // AcRefresh in the tree's menu, "Aktualizovat vše"
 
+    TfSetup* fSetup = nullptr;
+    TfNewChannel* fNewChannel = nullptr;
+    TfImportLinks* fImportLinks = nullptr;
+    TAboutForm* AboutForm = nullptr;
+    TDropURLTarget* DropURLTarget1 = nullptr;
+    support::TOneInstance* OneInstance1 = nullptr;
+
     THttpLoaderList& Loaders() const { return *FLoaders; }
     TData& Data() const { return FData; }
     TDesktop& Desktop() const { return FDesktop; }
@@ -177,8 +266,16 @@ private:
     void TreeMenuPopup(const QPoint& pos);
     void TreePanelResize();
     void RegisterDropTarget();
+    void UnregisterDropTarget();
 
-    // Places of the browser pages in the start-up and shutdown: the browser pages attach there.
+    // Channel commands and the first-run offer (frmRssMainChannels.cpp).
+    void ConnectChannelCommands();
+    void OfferRecommendedChannels();
+    // The single-instance guard, created while the window is loaded (frmRssMainInstance.cpp).
+    void CreateInstanceGuard();
+
+    // The browser pages' steps of the start-up and shutdown, and their tree and tab handlers
+    // (frmRssMainBrowser.cpp, frmRssMainAddress.cpp).
     void LoadTypedUrls();
     void CreatePagesList();
     void OpenStartPage();
@@ -186,6 +283,23 @@ private:
     void OpenArticleRow(QTreeWidgetItem* row);
     void UpdateBrowserActionStates();
     void IEPageMenuPopup(const QPoint& pos);
+
+    // Browser pages and the address box (frmRssMainBrowser.cpp, frmRssMainAddress.cpp).
+    void ConnectBrowserCommands();
+    void ReleasePages();
+    void TabSetChange();
+    void BrowserNavigateComplete2(browser::TIEBrowser* page, const QUrl& url, bool completed);
+    // Puts address into the address box and sends page there; false when the address is
+    // refused (no valid one, a script).
+    bool NavigateFromBox(browser::TIEBrowser* page, const QString& address);
+    browser::TIEBrowser* BrowserNewWindow2(const browser::TNewWindowRequest& request);
+    void BrowserStatusTextChange(const QString& text);
+    bool AddressBoxHasFocus() const;
+    void ApplyPendingAddressSelect();
+    TChannelRow* ChannelRowUnderTreeMenu() const;
+    int FWaitCursorDepth = 0;
+    bool FAddressEntered = false;
+    QString FPendingAddressSelect;
 
     TRSS1Decoder& FDecoder;
     TDesktop& FDesktop;

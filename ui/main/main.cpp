@@ -3,23 +3,22 @@
 #include "decode/dmRss1Decoder.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
+#include "support/uDbg.h"
+#include "ui/browser/uWebEngineEnv.h"
 #include "ui/main/frmRssMain.h"
 #include "ui/main/uAppSetup.h"
 #include "ui/main/uCloseRequests.h"
 
 #include <QApplication>
 
-namespace {
-
-// The diagnostic channel attaches here: it is switched on first and off last.
-void SetDiagnosticChannelActive(bool) {}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
-    SetDiagnosticChannelActive(true);
+    // The web engine reads its environment when the application is created.
+    browser::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
+    // The diagnostic channel is switched on first and off last.
+    support::TNxDebugModule debugModule;
+    support::DefaultChannel()->SetActive(true);
     SetUpApplication(app);
 
     TRSS1Decoder decoder;
@@ -27,15 +26,16 @@ int main(int argc, char* argv[])
     TData data;
     int result = 0;
     {
-        // The single-instance guard attaches to the window's creation.
+        // The window holds the single-instance guard: a second start ends when the loop
+        // begins, without the close, and its window brings the first one forward.
         TfRssMain window(decoder, desktop, data);
-        // The setup, channel, import and about dialogs are created here, after the window.
+        window.CreateDialogs();
         TCloseRequests closeRequests(&window);
         QObject::connect(&window, &TfRssMain::CloseCompleted, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         window.ShowWithPlacement();
         result = QApplication::exec();
     }
-    SetDiagnosticChannelActive(false);
+    support::DefaultChannel()->SetActive(false);
     return result;
 }

@@ -13,11 +13,12 @@
 namespace {
 
 std::unique_ptr<TXMLChannel> ChannelWith(const std::string& title, int articles, const std::string& prefix,
-                                         TArticleStatus status = asRead)
+                                         TArticleStatus status = asRead,
+                                         const std::string& linkBase = "http://example.cz/")
 {
     auto channel = std::make_unique<TXMLChannel>(title, "http://example.cz/", "popis " + title, "http://example.cz/rss");
     for (int i = 0; i < articles; ++i)
-        channel->AddArticle(prefix + std::to_string(i), "http://example.cz/" + prefix + std::to_string(i),
+        channel->AddArticle(prefix + std::to_string(i), linkBase + prefix + std::to_string(i),
                             "o " + prefix + std::to_string(i), status);
     return channel;
 }
@@ -135,7 +136,8 @@ TEST_F(ChannelTreeTest, ClickOnAnotherChannelRowCollapsesTheOneThatHadTheFocus)
 {
     TfRssMain& window = CreateWindow();
     TChannelRow* a = window.UpdateChannelNode(-1, ChannelWith("A", 3, "a"));
-    TChannelRow* b = window.UpdateChannelNode(-1, ChannelWith("B", 3, "b"));
+    // B's articles open from the local server.
+    TChannelRow* b = window.UpdateChannelNode(-1, ChannelWith("B", 3, "b", asRead, Server.Url("/")));
     TRssTree* tree = window.RssTree;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -156,14 +158,18 @@ TEST_F(ChannelTreeTest, ClickOnAnotherChannelRowCollapsesTheOneThatHadTheFocus)
     EXPECT_TRUE(window.AcEditLink->isEnabled());
     EXPECT_TRUE(window.AcDeleteLink->isEnabled());
 
-    // An article row of B, then back: moving within B leaves it open.
+    // An article row of B, then back: moving within B leaves it open. Opening the article
+    // clears the selection.
     click(Qt::LeftButton, b->child(1));
     EXPECT_TRUE(b->isExpanded());
+    EXPECT_EQ(tree->FirstSelectedRow(), nullptr);
+    EXPECT_EQ(tree->currentItem(), b->child(1));
     EXPECT_FALSE(window.AcEditLink->isEnabled()) << "edit and delete need a channel row";
 
     // A right click opens the menu without selecting.
+    click(Qt::LeftButton, b);
     click(Qt::RightButton, a);
-    EXPECT_EQ(tree->FirstSelectedRow(), b->child(1));
+    EXPECT_EQ(tree->FirstSelectedRow(), b);
     window.TreeMenu->hide();
 }
 

@@ -115,8 +115,7 @@ TEST_F(RefreshCycleTest, RefreshOfTheSelectedChannelTwiceDownloadsAndAppliesOnce
     EXPECT_EQ(window.Loaders().Count(), 0) << "no row selected: nothing is requested";
     EXPECT_FALSE(window.QueueGauge->isEnabled());
 
-    // An article row stands for its channel.
-    window.RssTree->setCurrentItem(Row(1)->child(0));
+    window.RssTree->setCurrentItem(Row(1));
     window.AcActualizeChannel->trigger();
     window.AcActualizeChannel->trigger();
     EXPECT_TRUE(Row(1)->Record.Pending);

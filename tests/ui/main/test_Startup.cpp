@@ -238,5 +238,5 @@ TEST_F(StartupTest, EmptyStartLeavesTheFirstRunOfferPending)
     EXPECT_TRUE(window.UpdateTimer->isActive());
     EXPECT_FALSE(window.AcBack->isEnabled());
     EXPECT_FALSE(window.AcForward->isEnabled());
-    EXPECT_EQ(window.HomeUrl, QStringLiteral(ZORVANE_SITE_BASE) + "/redirect.php?ref=rsshome");
+    EXPECT_EQ(window.HomeUrl, QString::fromStdString(Server.Url("/redirect.php?ref=rsshome")));
 }

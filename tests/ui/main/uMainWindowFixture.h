@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -57,18 +58,26 @@ inline std::string RssFeed(const std::string& title,
     return feed + "</channel></rss>";
 }
 
-// Runs the event loop until condition holds or bound passes; true when it holds.
+// Runs the event loop until condition holds or bound passes; true when it holds. A running
+// loop, not a loop of sleeps: the web engine of the browser pages works on this thread's
+// event loop.
 inline bool WaitUntil(const std::function<bool()>& condition, int boundMs = 15000)
 {
+    if (condition())
+        return true;
+    QEventLoop loop;
     QElapsedTimer timer;
     timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > boundMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    bool met = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        met = condition();
+        if (met || timer.elapsed() > boundMs)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return met;
 }
 
 class TMainWindowTest : public ::testing::Test {
@@ -78,6 +87,9 @@ protected:
         ASSERT_TRUE(Home.isValid());
         ASSERT_TRUE(Config.isValid());
         qputenv("ZORVANE_HOME", Home.path().toUtf8());
+        // The start page comes from the local server; nothing leaves the loopback.
+        qputenv("ZORVANE_SITE_BASE", QByteArray::fromStdString(Server.Url("")));
+        Server.Add(StartPagePath, HtmlPage("Start", "<p>Úvodní stránka</p>"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Config.path());
         FPreviousDisplay = SetErrorDisplay([this](const QString& message) { Errors.push_back(message); });
     }
@@ -88,6 +100,18 @@ protected:
         SetProxyValues({});
         SetErrorDisplay(FPreviousDisplay);
         qunsetenv("ZORVANE_HOME");
+        qunsetenv("ZORVANE_SITE_BASE");
+    }
+
+    static constexpr const char* StartPagePath = "/redirect.php?ref=rsshome";
+
+    // An HTML page in UTF-8 with this title and body.
+    static testnet::TEndpoint HtmlPage(const std::string& title, const std::string& body = "<p>obsah</p>")
+    {
+        testnet::TEndpoint page = testnet::Body("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                                                "</title></head><body>" + body + "</body></html>");
+        page.Headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
+        return page;
     }
 
     QString DataFile() const { return Home.path() + "/data.xml"; }

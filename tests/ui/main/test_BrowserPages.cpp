@@ -1,0 +1,477 @@
+// The browser pages of the main window with real web pages from 127.0.0.1: the start page,
+// tab captions, the tab strip, opening articles from the tree, marking read, new windows
+// caught into tabs, closing pages, the navigation commands, the wait cursor and the
+// address box with its history of typed addresses.
+
+#include "tests/ui/browser/QtPrinters.h"
+#include "tests/ui/main/uMainWindowFixture.h"
+#include "ui/browser/frIEBrowser.h"
+#include "ui/main/uTypedUrls.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+using browser::TIEBrowser;
+
+constexpr int kWaitMs = 30000;
+
+class BrowserPagesTest : public TMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        TMainWindowTest::SetUp();
+        WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
+    }
+
+    void CatchWindows(bool on)
+    {
+        WriteSettings([on](TData& data) { data.SetStoredValue("CatchWin", on); });
+    }
+
+    // The window, once its start page has completed.
+    TfRssMain& OpenWindow()
+    {
+        TfRssMain& window = CreateWindow();
+        window.FirstRunPending = false; // no first-run question over an empty tree
+        EXPECT_TRUE(WaitUntil([&] { return window.Pages.size() == 1 && window.PageCaption(0) == "Start"; }, kWaitMs));
+        return window;
+    }
+
+    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
+
+    // Navigates the page and waits for the navigation's end.
+    static bool Load(TIEBrowser* page, const QString& url)
+    {
+        QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+        return page->Navigate2(url) && done.wait(kWaitMs);
+    }
+
+    void ClickRow(QTreeWidgetItem* row, Qt::KeyboardModifiers modifiers = {})
+    {
+        TRssTree* tree = Window->RssTree;
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(row).center());
+        if (modifiers.testFlag(Qt::ShiftModifier)) // the next handler must not see the key still held
+            QTest::keyRelease(tree, Qt::Key_Shift);
+    }
+
+    TArticleRow* ArticleRow(int channel, int article) const
+    {
+        return static_cast<TArticleRow*>(Row(channel)->child(article));
+    }
+};
+
+// A page whose link opens a new window; the link fills the top of the page.
+std::string LinksPage(const std::string& target)
+{
+    return "<a id='l' href='" + target + "' target='_blank' style='position:absolute;left:0;top:0;"
+           "width:400px;height:150px;display:block'>odkaz</a>";
+}
+
+} // namespace
+
+TEST_F(BrowserPagesTest, StartPageOpensInTheFirstPageAndTheTabStripFollowsItsRule)
+{
+    for (const bool catchWin : {false, true}) {
+        SCOPED_TRACE(catchWin);
+        CatchWindows(catchWin);
+        TfRssMain& window = OpenWindow();
+        EXPECT_GE(Server.Hits(StartPagePath), 1);
+        EXPECT_EQ(window.CurrentPage()->LocationURL(), window.HomeUrl);
+        EXPECT_EQ(window.EdAdresa->currentText(), window.HomeUrl);
+        EXPECT_EQ(window.TabSet->tabBar()->isHidden(), !catchWin) << "one page: the strip shows only for CatchWin";
+        EXPECT_EQ(window.WaitCursorDepth(), 0) << "the start page begins no wait";
+
+        TIEBrowser* second = window.NewBrowserPage();
+        EXPECT_EQ(window.Pages.size(), 2);
+        EXPECT_EQ(window.CurrentPage(), second);
+        EXPECT_EQ(window.CurrentBrowser(), second->IE());
+        EXPECT_EQ(window.PageCaption(1), "Načítám...");
+        EXPECT_FALSE(window.TabSet->tabBar()->isHidden());
+
+        // Closing a page leaves the strip as it was; the settings dialog re-applies the rule.
+        ASSERT_TRUE(window.ClosePage(1));
+        EXPECT_FALSE(window.TabSet->tabBar()->isHidden());
+        window.UpdateTabPanelVisibility();
+        EXPECT_EQ(window.TabSet->tabBar()->isHidden(), !catchWin);
+        DestroyWindow();
+    }
+}
+
+TEST_F(BrowserPagesTest, TabCaptionIsTheDocumentTitleTrimmedAndShortened)
+{
+    struct TCase {
+        const char* Path;
+        std::string Title;
+        QString Caption;
+    };
+    const TCase cases[] = {
+        {"/trimmed", " \t\n Zprávy z domova \n", "Zprávy z domova"},
+        {"/blank", "    ", "Bez názvu"},
+        {"/exact", "12345678901234567890", "12345678901234567890"},
+        {"/long", "Příliš žluťoučký kůň úpěl ďábelské ódy", "Příliš žluťoučký kůň..."},
+        {"/ampersand", "Tom &amp; Jerry", "Tom & Jerry"},
+    };
+    TfRssMain& window = OpenWindow();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Path);
+        Server.Add(c.Path, HtmlPage(c.Title));
+        ASSERT_TRUE(Load(window.CurrentPage(), Url(c.Path)));
+        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == c.Caption; }, kWaitMs))
+            << window.PageCaption(0).toStdString();
+    }
+    EXPECT_EQ(window.TabSet->tabText(0), "Tom && Jerry") << "the strip shows '&' rather than a mnemonic";
+}
+
+TEST_F(BrowserPagesTest, BackAndForwardFollowTheCurrentPage)
+{
+    Server.Add("/a1", HtmlPage("První"));
+    Server.Add("/a2", HtmlPage("Druhý"));
+    WriteDataXml({{"Kanál", Server.Url("/feed.xml"),
+                   {{"první", Server.Url("/a1"), asNew}, {"druhý", Server.Url("/a2"), asNew}}}});
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* page = window.CurrentPage();
+    ASSERT_FALSE(window.AcBack->isEnabled());
+    ASSERT_FALSE(window.AcForward->isEnabled());
+
+    QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+    ClickRow(ArticleRow(0, 0));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    ClickRow(ArticleRow(0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return page->LocationURL() == Url("/a2") && window.AcBack->isEnabled(); }, kWaitMs));
+    EXPECT_FALSE(window.AcForward->isEnabled());
+
+    window.AcBack->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return page->LocationURL() == Url("/a1") && window.AcForward->isEnabled(); }, kWaitMs));
+    EXPECT_TRUE(window.AcBack->isEnabled()) << "the start page is still behind";
+    EXPECT_EQ(window.EdAdresa->currentText(), Url("/a1")) << "the address box follows the page";
+
+    // Another page has a history of its own; switching back brings the first one's state.
+    window.NewBrowserPage();
+    EXPECT_FALSE(window.AcBack->isEnabled());
+    EXPECT_FALSE(window.AcForward->isEnabled());
+    window.TabSet->setCurrentIndex(0);
+    EXPECT_TRUE(window.AcBack->isEnabled());
+    EXPECT_TRUE(window.AcForward->isEnabled());
+
+    window.AcForward->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return page->LocationURL() == Url("/a2") && !window.AcForward->isEnabled(); }, kWaitMs));
+    // Back and forward with no history in that direction are ignored.
+    window.AcForward->trigger();
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(BrowserPagesTest, OpenedAndVisitedArticlesBecomeReadInTheTreeAndInDataXml)
+{
+    Server.Add("/clanek?x=1&y=2", HtmlPage("Článek"));
+    Server.Add("/visited", HtmlPage("Navštívený"));
+    const std::string escaped = Server.Url("/clanek?x=1&amp;y=2");
+    WriteDataXml({{"Kanál", Server.Url("/feed.xml"),
+                   {{"escaped", escaped, asNew},
+                    {"visited", Server.Url("/visited"), asUnread},
+                    {"script", "javascript:document.title='pwned'", asNew},
+                    {"untouched", Server.Url("/untouched"), asNew}}}});
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* page = window.CurrentPage();
+    ASSERT_EQ(Row(0)->childCount(), 4);
+
+    // A click opens the link with "&amp;" repaired, in the current page, behind a wait cursor.
+    QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+    ClickRow(ArticleRow(0, 0));
+    EXPECT_EQ(window.WaitCursorDepth(), 1);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(window.EdAdresa->currentText(), Url("/clanek?x=1&y=2"));
+    EXPECT_EQ(ArticleRow(0, 0)->Record.Status, asRead);
+    EXPECT_EQ(window.RssTree->FirstSelectedRow(), nullptr) << "opening an article clears the selection";
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(Server.Hits("/clanek?x=1&y=2"), 1);
+    EXPECT_EQ(window.WaitCursorDepth(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(window.Pages.size(), 1);
+
+    // Any completed navigation marks the article with that address read.
+    window.EdAdresa->setFocus();
+    window.EdAdresa->setEditText(Url("/visited"));
+    done.clear();
+    QTest::keyClick(window.EdAdresa, Qt::Key_Return);
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(ArticleRow(0, 1)->Record.Status, asRead);
+
+    // A script link is marked read but not run, and leaves no wait behind.
+    ClickRow(ArticleRow(0, 2));
+    EXPECT_EQ(ArticleRow(0, 2)->Record.Status, asRead);
+    EXPECT_EQ(window.WaitCursorDepth(), 0);
+    QVariant title;
+    page->IE()->page()->runJavaScript("document.title", [&](const QVariant& value) { title = value; });
+    ASSERT_TRUE(WaitUntil([&] { return title.isValid(); }));
+    EXPECT_EQ(title.toString(), "Navštívený");
+    EXPECT_EQ(page->LocationURL(), Url("/visited"));
+
+    EXPECT_EQ(ArticleRow(0, 3)->Record.Status, asNew);
+    ASSERT_TRUE(CloseWindow());
+    const auto saved = ReadDataXml();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]->Article(0)->Link(), escaped) << "the stored link stays as the feed gave it";
+    EXPECT_EQ(saved[0]->Article(0)->Status(), asRead);
+    EXPECT_EQ(saved[0]->Article(1)->Status(), asRead);
+    EXPECT_EQ(saved[0]->Article(2)->Status(), asRead);
+    EXPECT_EQ(saved[0]->Article(3)->Status(), asNew);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(BrowserPagesTest, ShiftOpensANewPageAndTheKeyboardOpensArticlesToo)
+{
+    Server.Add("/a1", HtmlPage("První článek"));
+    Server.Add("/a2", HtmlPage("Druhý článek"));
+    WriteDataXml({{"Kanál", Server.Url("/feed.xml"),
+                   {{"první", Server.Url("/a1"), asNew}, {"druhý", Server.Url("/a2"), asNew}}}});
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* first = window.CurrentPage();
+    ASSERT_TRUE(window.TabSet->tabBar()->isHidden());
+
+    ClickRow(ArticleRow(0, 0), Qt::ShiftModifier);
+    ASSERT_EQ(window.Pages.size(), 2);
+    EXPECT_EQ(window.TabSet->currentIndex(), 1);
+    EXPECT_FALSE(window.TabSet->tabBar()->isHidden());
+    EXPECT_EQ(window.PageCaption(1), "Načítám...");
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(1) == "První článek"; }, kWaitMs));
+    EXPECT_EQ(first->LocationURL(), window.HomeUrl);
+
+    // The arrow key moves the focus onto the next article, which opens in the current page.
+    window.RssTree->setFocus();
+    QTest::keyClick(window.RssTree, Qt::Key_Down);
+    ASSERT_TRUE(WaitUntil([&] { return window.Pages.at(1)->LocationURL() == Url("/a2"); }, kWaitMs));
+    EXPECT_EQ(window.Pages.size(), 2);
+    EXPECT_EQ(ArticleRow(0, 1)->Record.Status, asRead);
+
+    // Shift on a channel row opens an empty page that keeps its first caption.
+    ClickRow(Row(0), Qt::ShiftModifier);
+    ASSERT_EQ(window.Pages.size(), 3);
+    EXPECT_EQ(window.TabSet->currentIndex(), 2);
+    QTest::qWait(300);
+    EXPECT_EQ(window.PageCaption(2), "Načítám...");
+    EXPECT_TRUE(window.Pages.at(2)->LocationURL().isEmpty());
+}
+
+TEST_F(BrowserPagesTest, LinkWithATargetWindowOpensATabOnlyWhenCatchWinIsOn)
+{
+    Server.Add("/links", HtmlPage("Odkazy", LinksPage("/target")));
+    Server.Add("/target", HtmlPage("Cíl"));
+    for (const bool catchWin : {false, true}) {
+        SCOPED_TRACE(catchWin);
+        CatchWindows(catchWin);
+        TfRssMain& window = OpenWindow();
+        TIEBrowser* page = window.CurrentPage();
+        ASSERT_TRUE(Load(page, Url("/links")));
+        const int targetHits = Server.Hits("/target");
+
+        // The pointer over the link shows its address in the status bar.
+        QWidget* input = page->IE()->focusProxy();
+        ASSERT_NE(input, nullptr);
+        const QPoint overLink(100, 75);
+        int moves = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            // A move to where the pointer already is reports nothing: wiggle over the link.
+            QTest::mouseMove(input, overLink + QPoint(++moves % 2, 0));
+            return window.StatusText->text() == Url("/target");
+        }, kWaitMs));
+        EXPECT_EQ(window.CurrentBrowser()->statusTip(), Url("/target"));
+
+        QTest::mouseClick(input, Qt::LeftButton, {}, overLink);
+        ASSERT_TRUE(WaitUntil([&] { return Server.Hits("/target") == targetHits + 1; }, kWaitMs));
+        if (catchWin) {
+            ASSERT_EQ(window.Pages.size(), 2);
+            EXPECT_EQ(window.TabSet->currentIndex(), 1);
+            EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(1) == "Cíl"; }, kWaitMs));
+            EXPECT_EQ(window.Pages.at(1)->LocationURL(), Url("/target"));
+        } else {
+            EXPECT_EQ(window.Pages.size(), 1);
+            QPointer<TIEBrowser> separate;
+            ASSERT_TRUE(WaitUntil([&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* frame = qobject_cast<TIEBrowser*>(widget); frame && frame->isVisible())
+                        separate = frame;
+                return separate && separate->LocationURL() == Url("/target");
+            }, kWaitMs));
+            delete separate.data();
+        }
+        EXPECT_EQ(page->LocationURL(), Url("/links"));
+        DestroyWindow();
+    }
+}
+
+TEST_F(BrowserPagesTest, ClosingAPageActivatesTheTabThatTakesItsPlace)
+{
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* p0 = window.CurrentPage();
+    TIEBrowser* p1 = window.NewBrowserPage();
+    TIEBrowser* p2 = window.NewBrowserPage();
+    TIEBrowser* p3 = window.NewBrowserPage();
+    ASSERT_EQ(window.Pages, QList<TIEBrowser*>({p0, p1, p2, p3}));
+
+    // The active page in the middle: its right neighbour takes its place.
+    window.TabSet->setCurrentIndex(1);
+    QPointer<TIEBrowser> closed(p1);
+    ASSERT_TRUE(window.ClosePage(1));
+    EXPECT_EQ(window.Pages, QList<TIEBrowser*>({p0, p2, p3}));
+    EXPECT_EQ(window.CurrentPage(), p2);
+    EXPECT_EQ(window.TabSet->count(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return closed.isNull(); })) << "the frame is destroyed";
+
+    // The active last page: its left neighbour.
+    window.TabSet->setCurrentIndex(2);
+    ASSERT_TRUE(window.ClosePage(2));
+    EXPECT_EQ(window.CurrentPage(), p2);
+
+    // Another page than the active one: the active one stays.
+    window.TabSet->setCurrentIndex(0);
+    ASSERT_TRUE(window.ClosePage(1));
+    EXPECT_EQ(window.Pages, QList<TIEBrowser*>({p0}));
+    EXPECT_EQ(window.CurrentPage(), p0);
+
+    // The last page cannot be closed, nor can a tab that does not exist.
+    EXPECT_FALSE(window.ClosePage(0));
+    EXPECT_FALSE(window.ClosePage(5));
+    EXPECT_EQ(window.Pages.size(), 1);
+
+    // "Zavři stránku" closes the tab under the point where the menu opened.
+    window.NewBrowserPage();
+    TIEBrowser* q2 = window.NewBrowserPage();
+    QTabBar* strip = window.TabSet->tabBar();
+    ASSERT_TRUE(WaitUntil([&] { return strip->isVisible() && strip->tabRect(2).isValid(); }));
+    window.PageMenuPoint = strip->mapToGlobal(QPoint(strip->tabRect(2).right() + 50, strip->height() / 2));
+    ASSERT_EQ(strip->tabAt(strip->mapFromGlobal(window.PageMenuPoint)), -1);
+    window.EAcClosePage->trigger();
+    EXPECT_EQ(window.Pages.size(), 3) << "beside the tabs nothing is closed";
+    window.PageMenuPoint = strip->mapToGlobal(strip->tabRect(1).center());
+    window.EAcClosePage->trigger();
+    EXPECT_EQ(window.Pages, QList<TIEBrowser*>({p0, q2}));
+}
+
+TEST_F(BrowserPagesTest, WaitCursorNestsAndStopEndsOneLevel)
+{
+    TfRssMain& window = OpenWindow();
+    window.EndWaitCursor();
+    EXPECT_EQ(window.WaitCursorDepth(), 0) << "an end without a begin does nothing";
+    window.BeginWaitCursor();
+    window.BeginWaitCursor();
+    EXPECT_EQ(window.WaitCursorDepth(), 2);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    window.AcStop->trigger();
+    EXPECT_EQ(window.WaitCursorDepth(), 1);
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    window.EndWaitCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The window goes with a wait still open: the cursor is given back.
+    window.BeginWaitCursor();
+    DestroyWindow();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(BrowserPagesTest, HomeOpensThePlatformBrowsersHomePageNotTheStartPage)
+{
+    TfRssMain& window = OpenWindow();
+    const int startHits = Server.Hits(StartPagePath);
+    Server.Add("/domov", HtmlPage("Domov"));
+    qputenv("WWW_HOME", Url("/domov").toUtf8());
+    window.AcHome->trigger();
+    const bool reached = WaitUntil([&] { return window.CurrentPage()->LocationURL() == Url("/domov"); }, kWaitMs);
+    qunsetenv("WWW_HOME");
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(Server.Hits(StartPagePath), startHits);
+
+    window.AcActualize->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return Server.Hits("/domov") == 2; }, kWaitMs)) << "Obnovit loads the page again";
+}
+
+TEST_F(BrowserPagesTest, TypedAddressesAreKeptWithAtMostTwentyFiveEntries)
+{
+    {
+        platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+        for (int n = 1; n <= 30; ++n)
+            store.WriteString(TypedUrlsSection, "Url" + std::to_string(n), n == 3 ? "" : Server.Url("/h" + std::to_string(n)));
+        store.Flush();
+    }
+    Server.Add("/typed", HtmlPage("Napsaná"));
+    Server.Add("/h2", HtmlPage("Historie"));
+    TfRssMain& window = OpenWindow();
+    ASSERT_EQ(window.EdAdresa->count(), 24) << "Url1..Url25 without the empty Url3";
+    EXPECT_EQ(window.EdAdresa->itemText(0), Url("/h1"));
+    EXPECT_EQ(window.EdAdresa->itemText(1), Url("/h2"));
+    EXPECT_EQ(window.EdAdresa->itemText(23), Url("/h25"));
+
+    // Enter twice on the same address, typed without a scheme: it goes twice to the top.
+    const QString typed = QString("127.0.0.1:%1/typed").arg(Server.Port());
+    TIEBrowser* page = window.CurrentPage();
+    window.EdAdresa->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+        window.EdAdresa->setEditText(typed);
+        QTest::keyClick(window.EdAdresa, Qt::Key_Return);
+        ASSERT_TRUE(done.wait(kWaitMs));
+    }
+    EXPECT_EQ(Server.Hits("/typed"), 2);
+    EXPECT_EQ(page->LocationURL(), Url("/typed"));
+    ASSERT_EQ(window.EdAdresa->count(), 26);
+    EXPECT_EQ(window.EdAdresa->itemText(0), typed);
+    EXPECT_EQ(window.EdAdresa->itemText(1), typed);
+    EXPECT_EQ(window.EdAdresa->currentText(), typed) << "the box keeps what was typed while it has the focus";
+
+    // Choosing an entry goes there; choosing the page's own address loads nothing.
+    QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+    emit window.EdAdresa->activated(3);
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(page->LocationURL(), Url("/h2"));
+    EXPECT_EQ(Server.Hits("/h2"), 1);
+    emit window.EdAdresa->activated(3);
+    QTest::qWait(300);
+    EXPECT_EQ(Server.Hits("/h2"), 1);
+
+    ASSERT_TRUE(CloseWindow());
+    platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+    EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url1"), typed.toStdString());
+    EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url2"), typed.toStdString());
+    EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url3"), Server.Url("/h1"));
+    EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url25"), Server.Url("/h24"));
+    EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url26"), Server.Url("/h26")) << "higher numbers stay untouched";
+    EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url30"), Server.Url("/h30"));
+
+    DestroyWindow();
+    TfRssMain& again = OpenWindow();
+    ASSERT_EQ(again.EdAdresa->count(), 25);
+    EXPECT_EQ(again.EdAdresa->itemText(0), typed);
+    EXPECT_EQ(again.EdAdresa->itemText(24), Url("/h24"));
+}
+
+TEST(TypedUrls, ReadAndWriteKeepTheOrderAndTheLimit)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+    EXPECT_TRUE(ReadTypedUrls(store).isEmpty()) << "no section yet";
+
+    QStringList many;
+    for (int i = 1; i <= 40; ++i)
+        many << QString("http://127.0.0.1/%1").arg(i);
+    WriteTypedUrls(store, many);
+    EXPECT_EQ(ReadTypedUrls(store), many.mid(0, 25));
+    EXPECT_FALSE(store.ReadString(TypedUrlsSection, "Url26").has_value());
+
+    WriteTypedUrls(store, {"a", "b"});
+    const QStringList read = ReadTypedUrls(store);
+    ASSERT_EQ(read.size(), 25);
+    EXPECT_EQ(read.mid(0, 3), QStringList({"a", "b", "http://127.0.0.1/3"}));
+}

@@ -1,0 +1,129 @@
+// The address box with its history of typed addresses, and the two page commands of the
+// tree's menu: a channel's home page and the composed channel page.
+
+#include "ui/main/frmRssMain.h"
+
+#include "platform/tpKeyStore.h"
+#include "platform/uProgramDir.h"
+#include "store/dmDesktop.h"
+#include "ui/browser/frIEBrowser.h"
+#include "ui/main/uChannelPage.h"
+#include "ui/main/uErrorDisplay.h"
+#include "ui/main/uTypedUrls.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QTimer>
+
+#include <exception>
+
+// ---------------------------------------------------------------------------------------
+// History of typed addresses
+
+void TfRssMain::LoadTypedUrls()
+{
+    EdAdresa->clear();
+    // The history drops down while an address is typed.
+    if (QCompleter* completer = EdAdresa->completer())
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+    try {
+        const platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+        EdAdresa->addItems(ReadTypedUrls(store));
+    } catch (const std::exception&) {
+        // An unreadable history leaves the list empty.
+    }
+    EdAdresa->setCurrentIndex(-1);
+    EdAdresa->clearEditText();
+}
+
+void TfRssMain::SaveTypedUrls()
+{
+    QStringList urls;
+    for (int i = 0; i < EdAdresa->count(); ++i)
+        urls << EdAdresa->itemText(i);
+    try {
+        platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+        WriteTypedUrls(store, urls);
+        store.Flush();
+    } catch (const std::exception&) {
+        // A store that cannot be written keeps the history of the previous run.
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The address box
+
+void TfRssMain::EdAdresaKeyDown()
+{
+    const QString typed = EdAdresa->currentText();
+    FAddressEntered = true;
+    FPendingAddressSelect.clear();
+    // A refused address (no valid one, a script) is ignored like a failed navigation.
+    NavigateFromBox(CurrentPage(), typed);
+    EdAdresa->insertItem(0, typed);
+    EdAdresa->setEditText(typed);
+}
+
+void TfRssMain::EdAdresaSelect(int index)
+{
+    // Enter has navigated already when the box reports its entry as chosen.
+    if (FAddressEntered || index < 0 || index >= EdAdresa->count())
+        return;
+    // Once the list has closed, and unless an Enter of the same key press navigates.
+    FPendingAddressSelect = EdAdresa->itemText(index);
+    QTimer::singleShot(0, this, &TfRssMain::ApplyPendingAddressSelect);
+}
+
+void TfRssMain::ApplyPendingAddressSelect()
+{
+    const QString chosen = FPendingAddressSelect;
+    FPendingAddressSelect.clear();
+    if (chosen.isEmpty())
+        return;
+    browser::TIEBrowser* page = CurrentPage();
+    if (chosen != page->LocationURL())
+        NavigateFromBox(page, chosen);
+}
+
+// ---------------------------------------------------------------------------------------
+// Page commands of the tree's menu
+
+TChannelRow* TfRssMain::ChannelRowUnderTreeMenu() const
+{
+    QTreeWidgetItem* row = RssTree->itemAt(RssTree->viewport()->mapFromGlobal(TreeMenuPoint));
+    return ClassifyNode(row).ChannelRow;
+}
+
+void TfRssMain::AcGoBlogHomeExecute()
+{
+    TChannelRow* row = ChannelRowUnderTreeMenu();
+    if (!row || !row->Record.Channel)
+        return;
+    const QString url = QString::fromStdString(UnescapeAmpersands(row->Record.Channel->Link()));
+    BeginWaitCursor();
+    browser::TIEBrowser* page = CurrentPage();
+    // A refused address is ignored; nothing would end the wait then.
+    if (!NavigateFromBox(page, url))
+        EndWaitCursor();
+    page->FocusDocument();
+    UpdateActionStates();
+    RssTree->viewport()->update();
+}
+
+void TfRssMain::AcChannelToWinExecute()
+{
+    TChannelRow* row = ChannelRowUnderTreeMenu();
+    if (!row || !row->Record.Channel)
+        return;
+    QString path;
+    try {
+        path = QString::fromStdString(
+            WriteChannelPage(*row->Record.Channel, platform::ProgramDir(), platform::ExecutableDir()));
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QString::fromStdString(error.what()));
+        return;
+    }
+    browser::TIEBrowser* page = CurrentPage();
+    NavigateFromBox(page, path);
+    page->FocusDocument();
+}

@@ -1,0 +1,338 @@
+// The browser pages of the main window: one browser frame per tab of the tab strip,
+// opening articles from the channel tree, new windows caught into tabs, the navigation
+// commands, the status text the pages report, and the nested wait cursor.
+
+#include "ui/main/frmRssMain.h"
+
+#include "settings/dm.h"
+#include "store/dmDesktop.h"
+#include "ui/browser/frIEBrowser.h"
+#include "ui/dialogs/uSite.h"
+#include "ui/main/uErrorDisplay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// The caption of a tab page: the frame keeps it equal to its document's title. The tab
+// strip reads '&' as a mnemonic mark, so a title's own '&' is doubled.
+class TPageTab : public QObject, public browser::TTabSheet {
+public:
+    TPageTab(QTabWidget* tabs, QWidget* page) : QObject(page), FTabs(tabs), FPage(page) {}
+
+    void SetCaption(const QString& caption) override
+    {
+        const int index = FTabs->indexOf(FPage);
+        if (index >= 0)
+            FTabs->setTabText(index, QString(caption).replace(u'&', QStringLiteral("&&")));
+    }
+
+private:
+    QTabWidget* FTabs;
+    QWidget* FPage;
+};
+
+// Set on a page while it goes to an address the window sent it to; the address box shows
+// that address until the navigation ends.
+constexpr char PendingAddress[] = "zorvanePendingAddress";
+
+bool ShiftHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Pages
+
+void TfRssMain::ConnectBrowserCommands()
+{
+    TabSet->tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
+    connect(TabSet, &QTabWidget::currentChanged, this, &TfRssMain::TabSetChange);
+    connect(EAcClosePage, &QAction::triggered, this, &TfRssMain::EAcClosePageExecute);
+    connect(AcBack, &QAction::triggered, this, &TfRssMain::AcBackExecute);
+    connect(AcForward, &QAction::triggered, this, &TfRssMain::AcForwardExecute);
+    connect(AcStop, &QAction::triggered, this, &TfRssMain::AcStopExecute);
+    connect(AcActualize, &QAction::triggered, this, &TfRssMain::AcActualizeExecute);
+    connect(AcHome, &QAction::triggered, this, &TfRssMain::AcHomeExecute);
+    connect(AcGoBlogHome, &QAction::triggered, this, &TfRssMain::AcGoBlogHomeExecute);
+    connect(AcChannelToWin, &QAction::triggered, this, &TfRssMain::AcChannelToWinExecute);
+
+    // The address box: Enter navigates; choosing an entry of its history navigates.
+    QLineEdit* edit = EdAdresa->lineEdit();
+    connect(edit, &QLineEdit::returnPressed, this, &TfRssMain::EdAdresaKeyDown);
+    // After the box's own handling of the same key, which may report the entry as chosen.
+    connect(edit, &QLineEdit::editingFinished, this, [this] { FAddressEntered = false; });
+    connect(EdAdresa, &QComboBox::activated, this, &TfRssMain::EdAdresaSelect);
+}
+
+void TfRssMain::CreatePagesList()
+{
+    Pages.clear();
+}
+
+void TfRssMain::ReleasePages()
+{
+    // The window's children go after this destructor: nothing may call back into it then.
+    TabSet->disconnect(this);
+    RssTree->disconnect(this);
+    for (browser::TIEBrowser* frame : std::as_const(Pages)) {
+        frame->IE()->page()->disconnect(this);
+        frame->UnbindNotifications();
+        frame->SetTabSheet(nullptr);
+    }
+    Pages.clear();
+    while (FWaitCursorDepth > 0)
+        EndWaitCursor();
+}
+
+browser::TIEBrowser* TfRssMain::NewBrowserPage()
+{
+    auto* frame = new browser::TIEBrowser();
+    connect(frame, &browser::TIEBrowser::NavigateComplete2, this,
+            [this](browser::TIEBrowser* page, const QUrl& url, bool ok) { BrowserNavigateComplete2(page, url, ok); });
+    connect(frame, &browser::TIEBrowser::StatusTextChange, this,
+            [this](browser::TIEBrowser*, const QString& text) { BrowserStatusTextChange(text); });
+    frame->SetOnNewWindow2([this](browser::TIEBrowser&, const browser::TNewWindowRequest& request) {
+        return BrowserNewWindow2(request);
+    });
+    // Once a navigation has committed, the page's own address is the one to show (also when
+    // another navigation, such as Back, overtook the one the window started).
+    connect(frame->IE()->page(), &QWebEnginePage::urlChanged, this, [this, frame] {
+        frame->setProperty(PendingAddress, QVariant());
+        if (Pages.value(TabSet->currentIndex()) == frame)
+            UpdateBrowserActionStates();
+    });
+    Pages.append(frame);
+    const int index = TabSet->addTab(frame, browser::LoadingCaption());
+    frame->SetTabSheet(new TPageTab(TabSet, frame));
+    UpdateTabPanelVisibility();
+    connect(frame, &browser::TBrowser::StateChange, this, [this] { UpdateActionStates(); });
+    TabSet->setCurrentIndex(index);
+    return frame;
+}
+
+browser::TIEBrowser* TfRssMain::CurrentPage()
+{
+    if (Pages.isEmpty())
+        return NewBrowserPage();
+    const int index = TabSet->currentIndex();
+    return Pages.value(index, Pages.constFirst());
+}
+
+QWebEngineView* TfRssMain::CurrentBrowser()
+{
+    return CurrentPage()->IE();
+}
+
+void TfRssMain::UpdateTabPanelVisibility()
+{
+    const bool catchWin = FData.GetStoredValue("CatchWin").AsBoolean();
+    TabSet->tabBar()->setVisible(catchWin || Pages.size() > 1);
+}
+
+QString TfRssMain::PageCaption(int index) const
+{
+    return TabSet->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+void TfRssMain::TabSetChange()
+{
+    // The tab widget has shown the active tab's frame and hidden the others.
+    UpdateActionStates();
+}
+
+void TfRssMain::IEPageMenuPopup(const QPoint& pos)
+{
+    PageMenuPoint = TabSet->tabBar()->mapToGlobal(pos);
+    IEPageMenu->popup(PageMenuPoint);
+}
+
+void TfRssMain::EAcClosePageExecute()
+{
+    QTabBar* strip = TabSet->tabBar();
+    ClosePage(strip->tabAt(strip->mapFromGlobal(PageMenuPoint)));
+}
+
+bool TfRssMain::ClosePage(int index)
+{
+    if (index < 0 || index >= Pages.size() || Pages.size() == 1)
+        return false;
+    browser::TIEBrowser* frame = Pages.at(index);
+    frame->Stop();
+    frame->hide();
+    // No notification of the page reaches the window from here on.
+    frame->IE()->page()->disconnect(this);
+    frame->UnbindNotifications();
+    frame->SetTabSheet(nullptr);
+    {
+        const QSignalBlocker quiet(TabSet);
+        Pages.removeAt(index);
+        TabSet->removeTab(index);
+    }
+    frame->deleteLater();
+    TabSetChange();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Start page and articles
+
+void TfRssMain::OpenStartPage()
+{
+    NavigateFromBox(CurrentPage(), HomeUrl);
+}
+
+bool TfRssMain::NavigateFromBox(browser::TIEBrowser* page, const QString& address)
+{
+    EdAdresa->setEditText(address);
+    if (!page->Navigate2(address))
+        return false;
+    page->setProperty(PendingAddress, address);
+    return true;
+}
+
+void TfRssMain::OpenArticleRow(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    if (ShiftHeld())
+        NewBrowserPage();
+    for (int i = 0; i < 3; ++i)
+        EndWaitCursor();
+    const TNodeClass node = ClassifyNode(row);
+    if (node.Kind != TNodeKind::Article)
+        return;
+
+    const QString url = QString::fromStdString(UnescapeAmpersands(node.Article->Link.toStdString()));
+    BeginWaitCursor();
+    browser::TIEBrowser* page = CurrentPage();
+    // A script address is not navigated: nothing would end the wait then.
+    if (!NavigateFromBox(page, url))
+        EndWaitCursor();
+    page->FocusDocument();
+
+    node.Article->Status = asRead;
+    if (TXMLChannel* channel = node.Channel->Channel.get()) {
+        // The row's own article, also when its link had to be repaired for navigating.
+        for (int i = 0; i < channel->ArticleCount(); ++i)
+            if (channel->Article(i)->Node() == row)
+                channel->Article(i)->SetStatus(asRead);
+        if (TXMLArticle* article = channel->FindArticleByLink(url.toStdString()))
+            article->SetStatus(asRead);
+    }
+    RssTree->clearSelection();
+}
+
+// ---------------------------------------------------------------------------------------
+// Notifications of the pages
+
+void TfRssMain::BrowserNavigateComplete2(browser::TIEBrowser* page, const QUrl& url, bool completed)
+{
+    page->setProperty(PendingAddress, QVariant());
+    if (!Pages.isEmpty() && page == CurrentPage())
+        UpdateBrowserActionStates(); // the address where the navigation ended
+    EndWaitCursor();
+    if (!completed)
+        return;
+    // The feed may give the address percent-encoded or not.
+    const QString encoded = url.toString(QUrl::FullyEncoded);
+    const QString decoded = url.toString();
+    MarkReadByUrl(encoded);
+    if (decoded != encoded)
+        MarkReadByUrl(decoded);
+}
+
+browser::TIEBrowser* TfRssMain::BrowserNewWindow2(const browser::TNewWindowRequest& request)
+{
+    if (!FData.GetStoredValue("CatchWin").AsBoolean() || !request.FromLink)
+        return nullptr;
+    return NewBrowserPage();
+}
+
+void TfRssMain::BrowserStatusTextChange(const QString& text)
+{
+    CurrentBrowser()->setStatusTip(text);
+    if (text.isEmpty())
+        return;
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(this, &tip);
+}
+
+void TfRssMain::UpdateBrowserActionStates()
+{
+    if (Pages.isEmpty())
+        return;
+    browser::TIEBrowser* page = CurrentPage();
+    if (page->isHidden())
+        return;
+    AcBack->setEnabled(page->CanGoBack());
+    AcForward->setEnabled(page->CanGoForward());
+    if (!AddressBoxHasFocus() && !page->property(PendingAddress).isValid())
+        EdAdresa->setEditText(page->LocationURL());
+}
+
+bool TfRssMain::AddressBoxHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == EdAdresa || EdAdresa->isAncestorOf(focus));
+}
+
+// ---------------------------------------------------------------------------------------
+// Navigation commands
+
+void TfRssMain::AcBackExecute()
+{
+    CurrentPage()->GoBack();
+}
+
+void TfRssMain::AcForwardExecute()
+{
+    CurrentPage()->GoForward();
+}
+
+void TfRssMain::AcStopExecute()
+{
+    CurrentPage()->Stop();
+    EndWaitCursor();
+}
+
+void TfRssMain::AcActualizeExecute()
+{
+    CurrentPage()->Refresh2();
+}
+
+void TfRssMain::AcHomeExecute()
+{
+    CurrentPage()->GoHome();
+}
+
+// ---------------------------------------------------------------------------------------
+// Wait cursor
+
+void TfRssMain::BeginWaitCursor()
+{
+    if (FWaitCursorDepth == 0)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ++FWaitCursorDepth;
+}
+
+void TfRssMain::EndWaitCursor()
+{
+    if (FWaitCursorDepth == 0)
+        return;
+    if (--FWaitCursorDepth == 0)
+        QGuiApplication::restoreOverrideCursor();
+}

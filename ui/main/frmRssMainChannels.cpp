@@ -1,0 +1,207 @@
+// The channel commands of the main window: adding a channel by its address (the channel
+// dialog, a link dropped on the tree, the import of recommended channels), editing a
+// channel's address, deleting a channel after a question, the settings and about
+// commands, and the one-time offer of the recommended channels on a first start.
+
+#include "ui/main/frmRssMain.h"
+
+#include "net/thHttp.h"
+#include "settings/dm.h"
+#include "ui/browser/frIEBrowser.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmImport.h"
+#include "ui/dialogs/frmNewChannel.h"
+#include "ui/dialogs/frmSetup.h"
+#include "ui/main/uDropUrls.h"
+#include "ui/main/uErrorDisplay.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+// A command handler's error ends the handler and is shown; the window stays usable.
+void runHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QString::fromStdString(error.what()));
+    }
+}
+
+} // namespace
+
+void TfRssMain::ConnectChannelCommands()
+{
+    const auto bind = [this](QAction* action, void (TfRssMain::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+    };
+    bind(AcAddChannel, &TfRssMain::AcAddChannelExecute);
+    bind(AcEditLink, &TfRssMain::AcEditLinkExecute);
+    bind(AcDeleteLink, &TfRssMain::AcDeleteLinkExecute);
+    bind(AcImport, &TfRssMain::AcImportExecute);
+    bind(AcSetup, &TfRssMain::AcSetupExecute);
+    bind(AcAbout, &TfRssMain::AcAboutExecute);
+}
+
+void TfRssMain::CreateDialogs()
+{
+    if (fSetup)
+        return;
+    fSetup = new TfSetup(FData, this);
+    fSetup->setObjectName("fSetup");
+    fNewChannel = new TfNewChannel(this);
+    fNewChannel->setObjectName("fNewChannel");
+    fImportLinks = new TfImportLinks(FData, this);
+    fImportLinks->setObjectName("fImportLinks");
+    AboutForm = new TAboutForm(this);
+    AboutForm->setObjectName("AboutForm");
+}
+
+// ---------------------------------------------------------------------------------------
+// Adding, editing and deleting channels
+
+void TfRssMain::ChannelCommand(TChannelOperation operation)
+{
+    CreateDialogs();
+    ApplyProxyValues();
+    const TNodeClass node = ClassifyNode(RssTree->FirstSelectedRow());
+    if (operation != TChannelOperation::Add && node.Kind == TNodeKind::None)
+        return;
+
+    switch (operation) {
+    case TChannelOperation::Add:
+        fNewChannel->Prepare(QStringLiteral("http://"), 0);
+        if (fNewChannel->ShowModal() == mrOk)
+            AddChannelByUrl(fNewChannel->Address());
+        break;
+
+    case TChannelOperation::Edit: {
+        const std::int32_t id = node.Channel->Id;
+        if (!node.Channel->Channel)
+            return;
+        fNewChannel->Prepare(QString::fromStdString(node.Channel->Channel->RssLink()), node.Channel->Channel->AutoLoad());
+        if (fNewChannel->ShowModal() != mrOk)
+            return;
+        // Found again: a close request while the dialog was open may have cleared the tree.
+        TChannelRow* row = FindChannelNode(id);
+        if (!row || !row->Record.Channel)
+            return;
+        TXMLChannel& channel = *row->Record.Channel;
+        channel.SetRssLink(fNewChannel->Address().toStdString());
+        Loaders().AddLoader(channel.RssLink(), row->Record.Id);
+        channel.SetAutoLoad(fNewChannel->AutoLoad());
+        RssTree->DeleteArticleRows(row);
+        RssTree->viewport()->update();
+        break;
+    }
+
+    case TChannelOperation::Delete: {
+        const std::int32_t id = node.Channel->Id;
+        if (!AskYesNo(DeleteQuestion(node.Channel->Title), true))
+            return;
+        if (TChannelRow* row = FindChannelNode(id))
+            RssTree->DeleteChannelRow(row);
+        UpdateActionStates();
+        break;
+    }
+    }
+}
+
+QString TfRssMain::DeleteQuestion(const QString& title)
+{
+    return QStringLiteral("Opravdu odstranit \"%1\"?").arg(title);
+}
+
+void TfRssMain::RegisterDropTarget()
+{
+    if (!DropURLTarget1) {
+        DropURLTarget1 = new TDropURLTarget(this);
+        DropURLTarget1->setObjectName("DropURLTarget1");
+        connect(DropURLTarget1, &TDropURLTarget::Drop, this, &TfRssMain::DropURLTarget1Drop);
+    }
+    DropURLTarget1->Register(RssTree);
+}
+
+void TfRssMain::UnregisterDropTarget()
+{
+    if (DropURLTarget1)
+        DropURLTarget1->Unregister();
+}
+
+void TfRssMain::DropURLTarget1Drop(const QString& url)
+{
+    runHandler([&] { AddChannelByUrl(url); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Import, settings, about
+
+void TfRssMain::AcImportExecute()
+{
+    CreateDialogs();
+    ApplyProxyValues();
+    fImportLinks->SetOnAddChannel([this](const QString& url) { AddChannelByUrl(url); });
+    fImportLinks->ShowModal();
+}
+
+void TfRssMain::AcSetupExecute()
+{
+    CreateDialogs();
+    // The offline box belongs to the page in view when the dialog opens, also when another
+    // page comes into view while it is open.
+    const QPointer<browser::TIEBrowser> page = CurrentPage();
+    fSetup->SetOfflineAccess({[page] { return page && page->Offline(); },
+                              [page](bool offline) {
+                                  if (page)
+                                      page->SetOffline(offline);
+                              }});
+    if (fSetup->ShowModal() != mrOk)
+        return;
+    ApplyFontSizeSetting();
+    RssTree->viewport()->update();
+    UpdateTabPanelVisibility();
+}
+
+void TfRssMain::AcAboutExecute()
+{
+    CreateDialogs();
+    AboutForm->ShowModal();
+}
+
+// ---------------------------------------------------------------------------------------
+// Questions and the first-run offer
+
+bool TfRssMain::AskYesNo(const QString& text, bool defaultNo)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Otázka..."), shown, QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("AskYesNo");
+    // Channel titles come from the feeds: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString TfRssMain::FirstRunQuestion()
+{
+    return QStringLiteral("Protože nemáte definovány žádné kanály, můžete pro začátek použít námi doporučené. "
+                          "Chcete ?\r\n(Pokud zvolíte NE, můžete později seznam otevřít tlačítkem IMPORT)");
+}
+
+void TfRssMain::OfferRecommendedChannels()
+{
+    browser::TIEBrowser* page = CurrentPage();
+    page->Stop();
+    page->Navigate2(QStringLiteral("about:blank"));
+    if (AskYesNo(FirstRunQuestion(), false))
+        AcImport->trigger();
+    CurrentPage()->Navigate2(HomeUrl);
+}
