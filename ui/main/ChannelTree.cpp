@@ -39,16 +39,6 @@ private:
 bool isChannelRow(const QTreeWidgetItem* row) { return row && row->type() == TChannelRow::RowType; }
 bool isArticleRow(const QTreeWidgetItem* row) { return row && row->type() == TArticleRow::RowType; }
 
-// The address a drag from a web browser carries: its first URL, else its plain text.
-QString droppedUrl(const QMimeData* mime)
-{
-    if (mime->hasUrls() && !mime->urls().isEmpty())
-        return mime->urls().constFirst().toString();
-    if (mime->hasText())
-        return mime->text().section(u'\n', 0, 0).trimmed();
-    return {};
-}
-
 } // namespace
 
 TRssTree::TRssTree(QWidget* parent) : QTreeWidget(parent)
@@ -105,13 +95,6 @@ bool TRssTree::SetRowHeight(QTreeWidgetItem* row)
     if (row->sizeHint(0).height() != height)
         row->setSizeHint(0, QSize(0, height));
     return true;
-}
-
-void TRssTree::SetAcceptLinks(bool on)
-{
-    setAcceptDrops(on);
-    viewport()->setAcceptDrops(on);
-    setDropIndicatorShown(false);
 }
 
 TChannelRow* TRssTree::ChannelRowAt(int index) const
@@ -387,33 +370,4 @@ void TRssTree::paintEmptyTreeText()
     const int ascent = painter.fontMetrics().ascent();
     painter.drawText(QPoint(10, 10 + ascent), EmptyTreeLine1);
     painter.drawText(QPoint(10, 26 + ascent), EmptyTreeLine2);
-}
-
-void TRssTree::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (droppedUrl(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-}
-
-void TRssTree::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (droppedUrl(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-}
-
-void TRssTree::dropEvent(QDropEvent* event)
-{
-    const QString url = droppedUrl(event->mimeData());
-    if (url.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit UrlDropped(url);
 }

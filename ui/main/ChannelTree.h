@@ -145,22 +145,12 @@ public:
     static const QString EmptyTreeLine1;
     static const QString EmptyTreeLine2;
 
-    // Accepts links dragged from a web browser (copy, move or link) while on.
-    void SetAcceptLinks(bool on);
-
-signals:
-    // A link was dropped on the tree.
-    void UrlDropped(const QString& url);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void setHotRow(const QModelIndex& index);
