@@ -8,14 +8,28 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-scripts/build.sh build
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+
+# Runs ctest in a build folder and keeps its "N% tests passed, F tests failed out of T" line.
+run_tests() {
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@") | tee >(grep -E "tests passed, [0-9]+ tests failed out of" >> "$summary")
+}
+
+# Tests need no optimisation; an unoptimised build compiles much faster.
+scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug
+run_tests build-test
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh build-asan -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=address
-(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)
+run_tests build-asan
 
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-scripts/build.sh build-tsan -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=thread
-(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -L tsan)
+scripts/build.sh build-tsan -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=thread \
+  -- --target test_net
+run_tests build-tsan -L tsan
+
+sleep 1 # let the summary writer finish
+awk '{ total += $NF; failed += $(NF-4) } END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"

@@ -164,8 +164,9 @@ TEST(Decode, DocumentsCannotReadFilesOrExpandEntityBombs)
 
     Decoded bomb = decode(fixture("entity-bomb.xml"));
     EXPECT_TRUE(bomb.stoppedEarly);
-    if (bomb.channel) // whatever was built must not hold the expansion
+    if (bomb.channel) { // whatever was built must not hold the expansion
         EXPECT_LT(bomb.channel->Title().size(), 1000u);
+    }
 }
 
 TEST(Decode, DeepNestingDoesNotCrash)
