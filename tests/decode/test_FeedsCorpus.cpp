@@ -62,9 +62,9 @@ TEST(FeedsCorpus, EveryFeedDecodesToTheExpectedOutcome)
         const bool expectChannel = !withoutChannel.count(name);
         EXPECT_EQ(channel != nullptr, expectChannel);
         EXPECT_EQ(stoppedEarly, !expectChannel);
-        if (channel)
-            for (int i = 0; i < channel->ArticleCount(); ++i)
-                EXPECT_EQ(channel->Article(i)->Status(), asNew);
+        for (int i = 0; channel && i < channel->ArticleCount(); ++i) {
+            EXPECT_EQ(channel->Article(i)->Status(), asNew);
+        }
         ++decoded;
     }
     EXPECT_EQ(decoded, 120);
