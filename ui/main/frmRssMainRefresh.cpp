@@ -7,6 +7,7 @@
 #include "decode/dmRss1Decoder.h"
 #include "net/thHttp.h"
 #include "settings/dm.h"
+#include "settings/uProxySettings.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uQueueGauge.h"
 
@@ -17,13 +18,7 @@
 
 void TfRssMain::ApplyProxyValues()
 {
-    TProxyValues values;
-    values.UseProxy = FData.GetStoredValue("UseProxy").AsBoolean();
-    values.ProxyHost = FData.GetStoredValue("ProxyHost").AsText();
-    values.ProxyPort = FData.GetStoredValue("ProxyPort").AsText();
-    values.ProxyUser = FData.GetStoredValue("ProxyUser").AsText();
-    values.ProxyPwd = FData.GetStoredValue("ProxyPwd").AsText();
-    SetProxyValues(values);
+    ::ApplyProxyValues(FData);
 }
 
 void TfRssMain::RefreshAllChannels()
