@@ -367,7 +367,15 @@ void TRssTree::paintEmptyTreeText()
     QPainter painter(viewport());
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::Text));
-    const int ascent = painter.fontMetrics().ascent();
-    painter.drawText(QPoint(10, 10 + ascent), EmptyTreeLine1);
-    painter.drawText(QPoint(10, 26 + ascent), EmptyTreeLine2);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int width = viewport()->width() - 20;
+    if (metrics.horizontalAdvance(EmptyTreeLine1) <= width &&
+        metrics.horizontalAdvance(EmptyTreeLine2) <= width) {
+        painter.drawText(QPoint(10, 10 + metrics.ascent()), EmptyTreeLine1);
+        painter.drawText(QPoint(10, 26 + metrics.ascent()), EmptyTreeLine2);
+        return;
+    }
+    // A narrow panel: wrap the invitation rather than cut it off.
+    painter.drawText(QRect(10, 10, std::max(width, 1), viewport()->height() - 10),
+                     Qt::TextWordWrap, EmptyTreeLine1 + u' ' + EmptyTreeLine2);
 }
