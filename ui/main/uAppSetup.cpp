@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 void SetUpApplication(QApplication& app)
@@ -11,6 +12,8 @@ void SetUpApplication(QApplication& app)
     // The program ends when the main window has closed and saved, not when the last
     // visible window goes (the main window may be hidden in the notification area).
     QApplication::setQuitOnLastWindowClosed(false);
+    // The whole interface is Czech, the web engine's own pages and Accept-Language included.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     InstallCzechTranslation(app);
 }
 
