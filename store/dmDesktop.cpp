@@ -1,24 +1,18 @@
 #include "store/dmDesktop.h"
 
 #include "platform/uProgramDir.h"
+#include "store/uAtomicFile.h"
 #include "store/uHtml.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
-#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <unordered_set>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -89,38 +83,6 @@ std::string timestamp()
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
     return buffer;
-}
-
-std::string systemMessage(const std::string& what, const std::string& path, int error)
-{
-    return what + " " + path + ": " + std::strerror(error);
-}
-
-// Writes bytes to path through a temporary file in the same folder, so that a crash or a
-// full disk never leaves a half-written file in its place.
-void writeFileAtomically(const std::string& path, const std::string& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        throw EDocumentError(systemMessage("Cannot create", temporary, errno));
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-#ifndef _WIN32
-    written = ::fsync(fileno(file)) == 0 && written;
-#endif
-    const int writeError = errno;
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        std::remove(temporary.c_str());
-        throw EDocumentError(systemMessage("Cannot write", temporary, writeError));
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        throw EDocumentError("Cannot replace " + path + ": " + error.message());
-    }
 }
 
 void replaceEntityReferences(xmlNode* first);
@@ -325,7 +287,11 @@ bool TDesktop::SaveDocument()
             throw EDocumentError("The unreadable " + FDocumentFileName +
                                  " could not be kept aside; it was not overwritten");
     }
-    writeFileAtomically(FDocumentFileName, SerializeDocument());
+    try {
+        WriteFileAtomically(FDocumentFileName, SerializeDocument());
+    } catch (const EFileWriteError& error) {
+        throw EDocumentError(error.what());
+    }
     return true;
 }
 

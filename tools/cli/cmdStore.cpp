@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 #include "CliJson.h"
+#include "CliStore.h"
 
 #include "decode/dmRss1Decoder.h"
 #include "store/dmDesktop.h"
@@ -68,54 +69,13 @@ int decodeCommand(const cli::Args& args)
     return 0;
 }
 
-// The stored channels in document order, as the program holds them after start-up.
-struct LoadedStore {
-    TDesktop desktop;
-    std::vector<std::unique_ptr<TXMLChannel>> channels;
-    bool loadFailed = false;
-
-    LoadedStore()
-    {
-        desktop.SetOnChannelLoaded([this](std::int32_t, std::unique_ptr<TXMLChannel> channel) {
-            channel->SetId(static_cast<std::int32_t>(channels.size()) + 1);
-            channels.push_back(std::move(channel));
-        });
-        try {
-            desktop.LoadDocument();
-        } catch (const EDocumentError& error) {
-            loadFailed = true;
-            std::cerr << "zorvane-cli: " << error.what() << '\n';
-            if (!desktop.KeptAsideFileName().empty())
-                std::cerr << "zorvane-cli: the unreadable file was kept as "
-                          << desktop.KeptAsideFileName() << '\n';
-        }
-    }
-
-    // As the program's close does: rebuild every channel element, then write the file.
-    void save()
-    {
-        desktop.ClearChannels();
-        for (const auto& channel : channels)
-            desktop.StoreChannel(*channel);
-        desktop.SaveDocument();
-    }
-
-    TXMLChannel* channelNumber(const std::string& text) const
-    {
-        const int n = StrToIntDef(text, 0);
-        if (n < 1 || n > static_cast<int>(channels.size()))
-            return nullptr;
-        return channels[static_cast<size_t>(n - 1)].get();
-    }
-};
-
 int resaveCommand(const cli::Args& args)
 {
     if (!args.empty()) {
         std::cerr << "usage: zorvane-cli resave\n";
         return 2;
     }
-    LoadedStore store;
+    cli::LoadedStore store;
     store.save();
     return store.loadFailed ? 1 : 0;
 }
@@ -133,7 +93,7 @@ int pageCommand(const cli::Args& args)
         std::cerr << "usage: zorvane-cli page N\n";
         return 2;
     }
-    LoadedStore store;
+    cli::LoadedStore store;
     const TXMLChannel* channel = store.channelNumber(args[0]);
     if (!channel)
         return reportNoSuchChannel(args[0], store.channels.size());
@@ -152,7 +112,7 @@ int mergeCommand(const cli::Args& args)
         std::cerr << "zorvane-cli: cannot read " << args[1] << '\n';
         return 2;
     }
-    LoadedStore store;
+    cli::LoadedStore store;
     if (store.loadFailed)
         return 1;
     TXMLChannel* stored = store.channelNumber(args[0]);

@@ -1,0 +1,17 @@
+#pragma once
+// Writing a whole file so that a crash or a full disk never leaves a half-written file in
+// its place: the bytes go to a temporary file in the same folder, are flushed to the
+// disk, and the temporary file is renamed over the target.
+
+#include <stdexcept>
+#include <string>
+
+// The file could not be written or put in place; what() says which file and why.
+class EFileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Replaces path with bytes atomically; throws EFileWriteError and leaves path as it was
+// when that fails.
+void WriteFileAtomically(const std::string& path, const std::string& bytes);

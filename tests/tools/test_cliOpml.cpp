@@ -1,0 +1,151 @@
+// zorvane-cli opml export / import on data.xml of a temporary program folder.
+
+#include "store/dmDesktop.h"
+#include "store/uOpml.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kOpml = QStringLiteral(ZORVANE_TEST_DATA_DIR "/opml/");
+
+struct TRun {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+class CliOpml : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Home.isValid()); }
+
+    TRun Cli(const QStringList& arguments, const QTemporaryDir& home)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORVANE_HOME"), home.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ZORVANE_CLI), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000)) << "zorvane-cli did not end";
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+    TRun Cli(const QStringList& arguments) { return Cli(arguments, Home); }
+
+    static std::string DataFile(const QTemporaryDir& home) { return (home.path() + "/data.xml").toStdString(); }
+
+    static void WriteStore(const QTemporaryDir& home, const std::vector<std::pair<std::string, std::string>>& channels)
+    {
+        TDesktop desktop(DataFile(home));
+        for (const auto& [title, rss] : channels) {
+            TXMLChannel channel(title, "http://example.cz/" + title, "popis", rss);
+            channel.SetAutoLoad(3);
+            channel.AddArticle("článek", "http://example.cz/a", "o článku", asUnread);
+            desktop.StoreChannel(channel);
+        }
+        desktop.SaveDocument();
+    }
+
+    static std::vector<std::unique_ptr<TXMLChannel>> ReadStore(const QTemporaryDir& home)
+    {
+        std::vector<std::unique_ptr<TXMLChannel>> channels;
+        TDesktop desktop(DataFile(home));
+        desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel> c) { channels.push_back(std::move(c)); });
+        desktop.LoadDocument();
+        return channels;
+    }
+
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir Home;
+};
+
+} // namespace
+
+TEST_F(CliOpml, ImportAddsNewFeedsAfterTheStoredChannelsAndCountsTheRest)
+{
+    WriteStore(Home, {{"Odebíraný", "http://example.cz/subscribed.xml"}});
+
+    const TRun run = Cli({"opml", "import", kOpml + "duplicates.opml"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "added 2, skipped 2\n");
+    EXPECT_EQ(run.Err, "");
+
+    const auto channels = ReadStore(Home);
+    ASSERT_EQ(channels.size(), 3u);
+    EXPECT_EQ(channels[0]->AutoLoad(), 3);
+    EXPECT_EQ(channels[0]->ArticleCount(), 1) << "the stored channel keeps its articles";
+    EXPECT_EQ(channels[1]->Title(), "Nový");
+    EXPECT_EQ(channels[1]->RssLink(), "http://example.cz/new.xml");
+    EXPECT_EQ(channels[1]->Description(), "Neznámý");
+    EXPECT_EQ(channels[1]->AutoLoad(), 0);
+    EXPECT_EQ(channels[2]->Title(), "Jiný");
+
+    const TRun again = Cli({"opml", "import", kOpml + "duplicates.opml"});
+    EXPECT_EQ(again.Out, "added 0, skipped 4\n");
+    EXPECT_EQ(ReadStore(Home).size(), 3u);
+}
+
+TEST_F(CliOpml, FileThatIsNotOpmlExitsWithOneAndLeavesDataXmlByteForByte)
+{
+    WriteStore(Home, {{"Kanál", "http://example.cz/k.xml"}});
+    const QByteArray before = Bytes(Home.path() + "/data.xml");
+    for (const char* file : {"not-well-formed.opml", "rss-not-opml.xml", "no-such-file.opml"}) {
+        SCOPED_TRACE(file);
+        const TRun run = Cli({"opml", "import", kOpml + file});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.contains(file)) << run.Err.toStdString();
+        EXPECT_EQ(Bytes(Home.path() + "/data.xml"), before);
+    }
+    EXPECT_FALSE(QFile::exists(Home.path() + "/data.xml.tmp"));
+}
+
+TEST_F(CliOpml, ExportThenImportIntoAnEmptyStoreGivesTheSameChannelsInOrder)
+{
+    WriteStore(Home, {{"Zprávy & komentáře", "http://example.cz/z.xml?a=1&b=2"},
+                      {"\"Citace\" <b>", "https://příklad.cz/rss"},
+                      {"Áčko", "http://example.org/a.xml"}});
+
+    const TRun toStdout = Cli({"opml", "export", "-"});
+    EXPECT_EQ(toStdout.ExitCode, 0) << toStdout.Err.toStdString();
+    const QString file = Home.path() + "/odbery.opml";
+    EXPECT_EQ(Cli({"opml", "export", file}).ExitCode, 0);
+    EXPECT_EQ(ReadOpml(toStdout.Out.toStdString()).size(), 3u);
+    EXPECT_EQ(ReadOpmlFile(file.toStdString()).size(), 3u);
+
+    QTemporaryDir empty;
+    const TRun import = Cli({"opml", "import", file}, empty);
+    EXPECT_EQ(import.Out, "added 3, skipped 0\n");
+    const auto original = ReadStore(Home);
+    const auto copy = ReadStore(empty);
+    ASSERT_EQ(copy.size(), original.size());
+    for (size_t i = 0; i < copy.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(copy[i]->Title(), original[i]->Title());
+        EXPECT_EQ(copy[i]->RssLink(), original[i]->RssLink());
+        EXPECT_EQ(copy[i]->Link(), original[i]->Link());
+    }
+}
+
+TEST_F(CliOpml, WrongArgumentsShowTheUsage)
+{
+    for (const QStringList& arguments : {QStringList{"opml"}, QStringList{"opml", "export"},
+                                         QStringList{"opml", "merge", "x"}}) {
+        const TRun run = Cli(arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_TRUE(run.Err.contains("opml import FILE")) << run.Err.toStdString();
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// data.xml of the program folder as the program holds it after start-up, for the
+// subcommands that read or change the stored channels.
+
+#include "store/dmDesktop.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The stored channels in document order, as the program holds them after start-up.
+struct LoadedStore {
+    TDesktop desktop;
+    std::vector<std::unique_ptr<TXMLChannel>> channels;
+    bool loadFailed = false;
+
+    LoadedStore()
+    {
+        desktop.SetOnChannelLoaded([this](std::int32_t, std::unique_ptr<TXMLChannel> channel) {
+            channel->SetId(static_cast<std::int32_t>(channels.size()) + 1);
+            channels.push_back(std::move(channel));
+        });
+        try {
+            desktop.LoadDocument();
+        } catch (const EDocumentError& error) {
+            loadFailed = true;
+            std::cerr << "zorvane-cli: " << error.what() << '\n';
+            if (!desktop.KeptAsideFileName().empty())
+                std::cerr << "zorvane-cli: the unreadable file was kept as "
+                          << desktop.KeptAsideFileName() << '\n';
+        }
+    }
+
+    // As the program's close does: rebuild every channel element, then write the file.
+    void save()
+    {
+        desktop.ClearChannels();
+        for (const auto& channel : channels)
+            desktop.StoreChannel(*channel);
+        desktop.SaveDocument();
+    }
+
+    TXMLChannel* channelNumber(const std::string& text) const
+    {
+        const int n = StrToIntDef(text, 0);
+        if (n < 1 || n > static_cast<int>(channels.size()))
+            return nullptr;
+        return channels[static_cast<size_t>(n - 1)].get();
+    }
+};
+
+} // namespace cli

@@ -1,0 +1,74 @@
+// Subcommand opml: the stored channels out to an OPML file, and the feeds of an OPML file
+// into data.xml as the program's import adds them (without downloading them).
+
+#include "CliCommands.h"
+#include "CliStore.h"
+
+#include "store/uOpml.h"
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* Usage = "usage: zorvane-cli opml export FILE   (FILE - = standard output)\n"
+                              "       zorvane-cli opml import FILE\n";
+
+std::vector<TOpmlOutline> storedOutlines(const cli::LoadedStore& store)
+{
+    std::vector<TOpmlOutline> outlines;
+    for (const auto& channel : store.channels)
+        outlines.push_back(OutlineFromChannel(*channel));
+    return outlines;
+}
+
+int exportOpml(const std::string& file)
+{
+    cli::LoadedStore store;
+    if (store.loadFailed)
+        return 1;
+    if (file == "-")
+        std::cout << OpmlDocument(storedOutlines(store), std::time(nullptr)) << std::flush;
+    else
+        SaveOpmlFile(file, storedOutlines(store));
+    return 0;
+}
+
+int importOpml(const std::string& file)
+{
+    std::vector<TOpmlOutline> outlines;
+    try {
+        outlines = ReadOpmlFile(file);
+    } catch (const EOpmlError& error) {
+        std::cerr << "zorvane-cli: " << file << ": " << error.what() << '\n';
+        return 1;
+    }
+    cli::LoadedStore store;
+    if (store.loadFailed)
+        return 1;
+    std::vector<std::string> subscribed;
+    for (const auto& channel : store.channels)
+        subscribed.push_back(channel->RssLink());
+    const TOpmlSelection selection = SelectNewChannels(outlines, subscribed);
+    for (const TOpmlOutline& outline : selection.NewChannels)
+        store.channels.push_back(ChannelFromOutline(outline));
+    if (!selection.NewChannels.empty())
+        store.save();
+    std::cout << "added " << selection.NewChannels.size() << ", skipped " << selection.Skipped.Total() << '\n';
+    return 0;
+}
+
+int opmlCommand(const cli::Args& args)
+{
+    if (args.size() == 2 && args[0] == "export")
+        return exportOpml(args[1]);
+    if (args.size() == 2 && args[0] == "import")
+        return importOpml(args[1]);
+    std::cerr << Usage;
+    return 2;
+}
+
+const cli::CliRegistration opmlRegistration("opml", "opml export FILE   (FILE - = standard output)\n"
+                                                    "  zorvane-cli opml import FILE",
+                                            opmlCommand);
+
+} // namespace
