@@ -7,6 +7,7 @@
 #include "settings/uPlacement.h"
 #include "store/dmDesktop.h"
 #include "ui/dialogs/uSite.h"
+#include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uImageLists.h"
 #include "ui/main/uMainActions.h"
@@ -116,6 +117,7 @@ void TfRssMain::createActions()
         {"AcActualize", &TfRssMain::AcActualize}, {"AcHome", &TfRssMain::AcHome},
         {"AcActualizeChannel", &TfRssMain::AcActualizeChannel}, {"AcGoBlogHome", &TfRssMain::AcGoBlogHome},
         {"AcChannelToWin", &TfRssMain::AcChannelToWin}, {"EAcClosePage", &TfRssMain::EAcClosePage},
+        {"AcImportOpml", &TfRssMain::AcImportOpml}, {"AcExportOpml", &TfRssMain::AcExportOpml},
     };
     for (const TActionDef& def : MainActionDefs()) {
         const auto slot = std::find_if(std::begin(members), std::end(members),
@@ -266,8 +268,21 @@ void TfRssMain::createMenus()
     TreeMenu->addAction(AcEditLink);
     TreeMenu->addAction(AcDeleteLink);
     TreeMenu->addSeparator();
+    TreeMenu->addAction(AcImportOpml);
+    TreeMenu->addAction(AcExportOpml);
+    TreeMenu->addSeparator();
     TreeMenu->addAction(AcExpand);
     TreeMenu->addAction(AcCollapse);
+
+    // The window has no menu bar: the toolbar's import button also opens the OPML commands.
+    ImportMenu = new QMenu(this);
+    ImportMenu->setObjectName("ImportMenu");
+    ImportMenu->addAction(AcImportOpml);
+    ImportMenu->addAction(AcExportOpml);
+    if (auto* importButton = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(AcImport))) {
+        importButton->setMenu(ImportMenu);
+        importButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 
     IEPageMenu = new QMenu(this);
     IEPageMenu->setObjectName("IEPageMenu");
@@ -323,6 +338,9 @@ void TfRssMain::FormCreate()
                        TImageLists::TreeImage(TTreeImage::UnreadMark)});
     LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
+    DownloadQueue = new TDownloadQueue(
+        [this](const std::string& address, std::int32_t id) { FLoaders->AddLoader(address, id); }, this);
+    DownloadQueue->setObjectName("DownloadQueue");
     AcBack->setEnabled(false);
     AcForward->setEnabled(false);
 
@@ -669,6 +687,15 @@ void TfRssMain::UpdateActionStates()
 void TfRssMain::AddChannelByUrl(const QString& url)
 {
     const std::string address = url.toStdString();
-    TChannelRow* row = UpdateChannelNode(-1, std::make_unique<TXMLChannel>(address, address, "Neznámý", address));
-    FLoaders->AddLoader(address, row->Record.Id);
+    AddChannel(std::make_unique<TXMLChannel>(address, address, "Neznámý", address));
+}
+
+TChannelRow* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel)
+{
+    const std::string address = channel->RssLink();
+    TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
+    // The lamp stays dark until the first download has been applied.
+    row->Record.Pending = true;
+    DownloadQueue->Add(address, row->Record.Id);
+    return row;
 }

@@ -27,10 +27,12 @@ class QWebEngineView;
 class TAboutForm;
 class TDesktop;
 class TData;
+class TDownloadQueue;
 class TDropURLTarget;
 class TfImportLinks;
 class TfNewChannel;
 class TfSetup;
+struct TOpmlSkipped;
 class THttpLoaderList;
 class TQueueGauge;
 class TRSS1Decoder;
@@ -87,6 +89,8 @@ public:
     // ---- channel commands used by the start-up ----
     // Appends a row for a channel known only by its address and requests its download.
     void AddChannelByUrl(const QString& url);
+    // Appends a row for a new channel, its lamp dark, and requests its download.
+    TChannelRow* AddChannel(std::unique_ptr<TXMLChannel> channel);
 
     // ---- channel commands (frmRssMainChannels.cpp) ----
     enum class TChannelOperation { Add, Edit, Delete };
@@ -105,6 +109,19 @@ public:
     bool AskYesNo(const QString& text, bool defaultNo);
     static QString DeleteQuestion(const QString& title);
     static QString FirstRunQuestion();
+
+    // ---- OPML import and export (frmRssMainOpml.cpp) ----
+    // Asks for an OPML file and adds its feeds as new channels, then says what was added.
+    void AcImportOpmlExecute();
+    // Asks for a file and writes every channel into it as OPML, in tree order.
+    void AcExportOpmlExecute();
+    // Adds the feeds of the OPML file that are not channels yet; false (after showing
+    // why) when the file cannot be read as OPML, and nothing is added then.
+    bool ImportOpmlFile(const QString& path);
+    // Writes the channels to path; false (after showing why) when that fails.
+    bool ExportOpmlFile(const QString& path);
+    // The message after an import, e.g. "Přidáno 5 kanálů, přeskočeno 2 (…)."
+    static QString OpmlImportSummary(int added, const TOpmlSkipped& skipped);
 
     // ---- single instance (frmRssMainInstance.cpp) ----
     // A second start asked this instance to come forward: the window is restored (also
@@ -184,6 +201,7 @@ public:
     QSystemTrayIcon* TrayIcon = nullptr;
     QMenu* TreeMenu = nullptr;
     QMenu* IEPageMenu = nullptr;
+    QMenu* ImportMenu = nullptr; // the OPML commands under the toolbar's import button
     QTimer* UpdateTimer = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -205,6 +223,8 @@ public:
     QAction* AcGoBlogHome = nullptr;
     QAction* AcChannelToWin = nullptr;
     QAction* EAcClosePage = nullptr;
+    QAction* AcImportOpml = nullptr;
+    QAction* AcExportOpml = nullptr;
     QAction* AcRefreshAllItem = nullptr; // AcRefresh in the tree's menu, "Aktualizovat vše"
 
     TfSetup* fSetup = nullptr;
@@ -212,6 +232,7 @@ public:
     TfImportLinks* fImportLinks = nullptr;
     TAboutForm* AboutForm = nullptr;
     TDropURLTarget* DropURLTarget1 = nullptr;
+    TDownloadQueue* DownloadQueue = nullptr; // downloads of new channels, handed to the pool in slices
     support::TOneInstance* OneInstance1 = nullptr;
 
     THttpLoaderList& Loaders() const { return *FLoaders; }

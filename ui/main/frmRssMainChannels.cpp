@@ -47,6 +47,8 @@ void TfRssMain::ConnectChannelCommands()
     bind(AcImport, &TfRssMain::AcImportExecute);
     bind(AcSetup, &TfRssMain::AcSetupExecute);
     bind(AcAbout, &TfRssMain::AcAboutExecute);
+    bind(AcImportOpml, &TfRssMain::AcImportOpmlExecute);
+    bind(AcExportOpml, &TfRssMain::AcExportOpmlExecute);
 }
 
 void TfRssMain::CreateDialogs()

@@ -8,6 +8,7 @@
 #include "net/thHttp.h"
 #include "settings/dm.h"
 #include "settings/uProxySettings.h"
+#include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uQueueGauge.h"
 
@@ -24,6 +25,8 @@ void TfRssMain::ApplyProxyValues()
 void TfRssMain::RefreshAllChannels()
 {
     ApplyProxyValues();
+    // Every row is requested below, the new ones still waiting in the queue too.
+    DownloadQueue->Clear();
     FLoaders->StopAll();
     IterateNodes(false, [this](QTreeWidgetItem* item) {
         TRssChannel& record = static_cast<TChannelRow*>(item)->Record;

@@ -22,6 +22,8 @@ const std::vector<TActionDef>& MainActionDefs()
         {"AcGoBlogHome", QStringLiteral("Přejít na kanál"), QStringLiteral("Přejde na hlavní stránku kanálu"), std::nullopt},
         {"AcChannelToWin", QStringLiteral("Kanál do okna"), QString(), std::nullopt},
         {"EAcClosePage", QStringLiteral("Zavři stránku"), QString(), std::nullopt},
+        {"AcImportOpml", QStringLiteral("Importovat OPML…"), QStringLiteral("Importovat OPML|Přidat kanály ze souboru OPML"), std::nullopt},
+        {"AcExportOpml", QStringLiteral("Exportovat OPML…"), QStringLiteral("Exportovat OPML|Uložit seznam kanálů do souboru OPML"), std::nullopt},
     };
     return defs;
 }

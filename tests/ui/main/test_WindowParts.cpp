@@ -102,7 +102,8 @@ TEST_F(WindowPartsTest, ToolbarAndMenusHoldTheCommandsInOrder)
 
     EXPECT_EQ(ActionNames(window.TreeMenu->actions()),
               QStringList({"AcActualizeChannel", "AcRefreshAllItem", "-", "AcGoBlogHome", "AcChannelToWin", "-",
-                           "AcAddChannel", "AcEditLink", "AcDeleteLink", "-", "AcExpand", "AcCollapse"}));
+                           "AcAddChannel", "AcEditLink", "AcDeleteLink", "-", "AcImportOpml", "AcExportOpml", "-",
+                           "AcExpand", "AcCollapse"}));
     EXPECT_EQ(window.AcRefreshAllItem->text(), "Aktualizovat vše");
     EXPECT_EQ(ActionNames(window.IEPageMenu->actions()), QStringList({"EAcClosePage"}));
 

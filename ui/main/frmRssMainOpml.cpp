@@ -1,0 +1,125 @@
+// The OPML commands of the main window: importing the feeds of an OPML file as new
+// channels, and exporting every channel into an OPML file.
+
+#include "ui/main/frmRssMain.h"
+
+#include "store/uOpml.h"
+#include "ui/dialogs/uDlgMessages.h"
+#include "ui/main/uErrorDisplay.h"
+#include "ui/main/uOpmlFiles.h"
+#include "ui/main/uQueueGauge.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+std::string localPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString addedText(int added)
+{
+    if (added == 1)
+        return QStringLiteral("Přidán 1 kanál");
+    if (added >= 2 && added <= 4)
+        return QStringLiteral("Přidány %1 kanály").arg(added);
+    return QStringLiteral("Přidáno %1 kanálů").arg(added);
+}
+
+// Ends the busy cursor also when the import is left by an error.
+class TBusyCursor {
+public:
+    explicit TBusyCursor(TfRssMain& window) : FWindow(window) { FWindow.BeginWaitCursor(); }
+    ~TBusyCursor() { FWindow.EndWaitCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    TfRssMain& FWindow;
+};
+
+std::vector<std::string> subscribedAddresses(const TRssTree& tree)
+{
+    std::vector<std::string> addresses;
+    for (int i = 0; i < tree.ChannelRowCount(); ++i)
+        if (const auto& channel = tree.ChannelRowAt(i)->Record.Channel)
+            addresses.push_back(channel->RssLink());
+    return addresses;
+}
+
+} // namespace
+
+void TfRssMain::AcImportOpmlExecute()
+{
+    const QString path = ChooseOpmlFile(this, TOpmlFileAction::Import);
+    if (!path.isEmpty())
+        ImportOpmlFile(path);
+}
+
+void TfRssMain::AcExportOpmlExecute()
+{
+    const QString path = ChooseOpmlFile(this, TOpmlFileAction::Export);
+    if (!path.isEmpty())
+        ExportOpmlFile(path);
+}
+
+bool TfRssMain::ImportOpmlFile(const QString& path)
+{
+    std::vector<TOpmlOutline> outlines;
+    try {
+        TBusyCursor busy(*this);
+        outlines = ReadOpmlFile(localPath(path));
+    } catch (const EOpmlError& error) {
+        ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze importovat jako OPML:\n%2")
+                             .arg(path, QString::fromStdString(error.what())));
+        return false;
+    }
+    const TOpmlSelection selection = SelectNewChannels(outlines, subscribedAddresses(*RssTree));
+    {
+        TBusyCursor busy(*this);
+        ApplyProxyValues();
+        // One repaint for the whole batch: thousands of rows may arrive at once.
+        const bool updates = RssTree->updatesEnabled();
+        RssTree->setUpdatesEnabled(false);
+        for (const TOpmlOutline& outline : selection.NewChannels)
+            AddChannel(ChannelFromOutline(outline));
+        RssTree->setUpdatesEnabled(updates);
+        if (!selection.NewChannels.empty())
+            QueueGauge->setEnabled(true);
+        UpdateActionStates();
+    }
+    ShowMessage(this, OpmlImportSummary(static_cast<int>(selection.NewChannels.size()), selection.Skipped));
+    return true;
+}
+
+bool TfRssMain::ExportOpmlFile(const QString& path)
+{
+    std::vector<TOpmlOutline> outlines;
+    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
+        if (const auto& channel = RssTree->ChannelRowAt(i)->Record.Channel)
+            outlines.push_back(OutlineFromChannel(*channel));
+    try {
+        SaveOpmlFile(localPath(path), outlines);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze uložit:\n%2").arg(path, QString::fromStdString(error.what())));
+        return false;
+    }
+    return true;
+}
+
+QString TfRssMain::OpmlImportSummary(int added, const TOpmlSkipped& skipped)
+{
+    QString text = addedText(added) + QStringLiteral(", přeskočeno %1").arg(skipped.Total());
+    QStringList reasons;
+    if (skipped.AlreadySubscribed > 0)
+        reasons << QStringLiteral("už odebírané: %1").arg(skipped.AlreadySubscribed);
+    if (skipped.RepeatedInFile > 0)
+        reasons << QStringLiteral("opakované v souboru: %1").arg(skipped.RepeatedInFile);
+    if (skipped.NotWebAddress > 0)
+        reasons << QStringLiteral("adresa jiná než http nebo https: %1").arg(skipped.NotWebAddress);
+    if (!reasons.isEmpty())
+        text += QStringLiteral(" (") + reasons.join(QStringLiteral(", ")) + u')';
+    return text + u'.';
+}
