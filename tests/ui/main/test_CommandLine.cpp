@@ -8,21 +8,26 @@
 #include "ui/main/uCommandLine.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 
 namespace {
 
-// Answers the next question box with answer and returns its text through text.
-void AnswerNextQuestion(QString& text, QMessageBox::StandardButton answer)
+// Answers the next question boxes with answers, in order, recording their texts in texts.
+void AnswerQuestions(QStringList& texts, std::vector<QMessageBox::StandardButton> answers)
 {
+    if (answers.empty())
+        return;
     dlgtest::OnNextModal(
-        [&text, answer](QWidget* modal) {
+        [&texts, answers](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-            text = box->text();
-            box->button(answer)->click();
+            texts << box->text();
+            // The next question opens while this one's answer is handled: watch for it first.
+            AnswerQuestions(texts, {answers.begin() + 1, answers.end()});
+            box->button(answers.front())->click();
         },
         nullptr, 30000);
 }
@@ -88,7 +93,7 @@ TEST_F(CommandLineTest, SecondStartHandsItsAddressesToTheRunningWindow)
     Server.Add("/predany.xml", testnet::Body(RssFeed("Předaný", {{"p1", "http://example.cz/p1"}})));
     const QString feed = QString::fromStdString(Server.Url("/predany.xml"));
     Server.Add("/stavajici.xml", testnet::Body(RssFeed("Stávající", {{"s1", "http://example.cz/s1"}})));
-    WriteDataXml({{"Stávající", Server.Url("/stavajici.xml")}});
+    WriteDataXml({{"Stávající", Server.Url("/stavajici.xml"), {}}});
     TfRssMain& window = CreateWindow();
     ASSERT_TRUE(window.OneInstance1->IsFirstInstance());
     const int rowsBefore = window.RssTree->ChannelRowCount();
@@ -110,16 +115,16 @@ TEST_F(CommandLineTest, SecondStartHandsItsAddressesToTheRunningWindow)
     second.start(QStringLiteral(ZORVANE_PROGRAM), {feed, "stazeny.rss", "/tmp/nikde/kanal.rss"});
     ASSERT_TRUE(second.waitForStarted(10000));
 
-    QString question;
-    AnswerNextQuestion(question, QMessageBox::Yes);
+    QStringList questions;
+    AnswerQuestions(questions, {QMessageBox::Yes});
     ASSERT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 60000))
         << "the second instance does not end";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 
     ASSERT_TRUE(WaitUntil([&] { return window.RssTree->ChannelRowCount() == rowsBefore + 1; }, 30000));
-    EXPECT_EQ(question, QStringLiteral("Přidat kanál \"%1\"?").arg(feed));
-    EXPECT_EQ(RowTitles().last(), feed);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Přidat kanál \"%1\"?").arg(feed)});
+    EXPECT_EQ(Row(rowsBefore)->Record.Channel->RssLink(), feed.toStdString());
     // The file names are no web addresses: each is refused with a message, nothing is added.
     ASSERT_TRUE(WaitUntil([&] { return Errors.size() == 2; }, 10000));
     EXPECT_EQ(Errors[0], QStringLiteral("\"%1/stazeny.rss\" nelze přidat jako kanál: kanály se stahují z webových "
@@ -140,13 +145,11 @@ TEST_F(CommandLineTest, FirstStartAsksForEachAddressAndSkipsTheFirstRunOffer)
     window.OpenCommandLineAddresses({yes, no});
     EXPECT_FALSE(window.FirstRunPending);
 
-    QString first, second;
-    AnswerNextQuestion(first, QMessageBox::Yes);
-    ASSERT_TRUE(WaitUntil([&] { return !first.isEmpty(); }, 30000));
-    AnswerNextQuestion(second, QMessageBox::No);
-    ASSERT_TRUE(WaitUntil([&] { return !second.isEmpty(); }, 30000));
-    EXPECT_EQ(first, QStringLiteral("Přidat kanál \"%1\"?").arg(yes));
-    EXPECT_EQ(second, QStringLiteral("Přidat kanál \"%1\"?").arg(no));
+    QStringList questions;
+    AnswerQuestions(questions, {QMessageBox::Yes, QMessageBox::No});
+    ASSERT_TRUE(WaitUntil([&] { return questions.size() == 2 && QApplication::activeModalWidget() == nullptr; }, 30000));
+    EXPECT_EQ(questions, (QStringList{QStringLiteral("Přidat kanál \"%1\"?").arg(yes),
+                                      QStringLiteral("Přidat kanál \"%1\"?").arg(no)}));
     EXPECT_EQ(RowTitles(), QStringList{yes});
     EXPECT_TRUE(Errors.empty());
 }
