@@ -16,5 +16,5 @@ dpkg-deb --field "$deb" Package Version Maintainer Section Depends Homepage
 [ "$(dpkg-deb --field "$deb" Package)" = zorvane ] || status=1
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || { echo "dependencies not from dpkg-shlibdeps"; status=1; }
 dpkg-deb --contents "$deb" | grep -E 'test_|bench_|\.a$' && { echo "test or build files in the package"; status=1; }
-lintian --fail-on error --no-tag-display-limit "$deb" || status=1
+lintian --fail-on error --tag-display-limit 0 "$deb" || status=1
 exit $status
