@@ -24,9 +24,14 @@ for size in 16 32 256; do
     || { echo "the ${size} px icon is not a ${size} px PNG"; status=1; }
 done
 
-# The installed tool decodes a feed; the installed program starts (and only tells its version).
-out=$(env -u ZORVANE_HOME -u XDG_DATA_HOME HOME="$prefix/home" "$prefix/bin/zorvane-cli" decode "$fixture")
+# The installed tool decodes a feed and keeps the user's data in the user's data folder,
+# never beside itself; the installed program starts (and only tells its version).
+user=(env -u ZORVANE_HOME -u XDG_DATA_HOME HOME="$prefix/home")
+out=$("${user[@]}" "$prefix/bin/zorvane-cli" decode "$fixture")
 echo "$out" | grep -q '"title": *"Žluťoučký kůň"' || { echo "zorvane-cli decode gave: $out"; status=1; }
+"${user[@]}" "$prefix/bin/zorvane-cli" resave
+[ -f "$prefix/home/.local/share/Zorvane/data.xml" ] && [ ! -e "$prefix/bin/data.xml" ] \
+  || { echo "the installed program does not keep data.xml in ~/.local/share/Zorvane"; status=1; }
 version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/zorvane" --version)
 [ "$version" = "Zorvane $(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$prefix/share/metainfo/$app.metainfo.xml")" ] \
   || { echo "zorvane --version gave: $version"; status=1; }
