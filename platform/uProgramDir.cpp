@@ -40,20 +40,44 @@ std::string ExecutableDir()
     return withSlash(QDir::currentPath());
 }
 
+std::string InstalledFilesDir(const std::string& executableDir)
+{
+    const QString files = QDir::cleanPath(QString::fromStdString(executableDir) + "/../share/zorvane");
+    return QFileInfo(files).isDir() ? withSlash(files) : std::string();
+}
+
+std::string ChooseProgramFilesDir(const std::string& executableDir)
+{
+    const std::string installed = InstalledFilesDir(executableDir);
+    return installed.empty() ? withSlash(QString::fromStdString(executableDir)) : installed;
+}
+
+std::string ChooseProgramDir(const std::string& zorvaneHome, const std::string& executableDir,
+                             const std::string& dataHome)
+{
+    if (!zorvaneHome.empty())
+        return withSlash(QString::fromStdString(zorvaneHome));
+    // An installed program never writes into its prefix, even where it could (as root).
+    if (InstalledFilesDir(executableDir).empty() && isWritableDir(QString::fromStdString(executableDir)))
+        return withSlash(QString::fromStdString(executableDir));
+    return withSlash(QString::fromStdString(dataHome) + "/Zorvane");
+}
+
 std::string ProgramDir()
 {
-    const QString home = qEnvironmentVariable("ZORVANE_HOME");
-    if (!home.isEmpty())
-        return withSlash(home);
-    const QString exeDir = QString::fromStdString(ExecutableDir());
-    if (isWritableDir(exeDir))
-        return withSlash(exeDir);
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty())
         dataHome = QDir::homePath() + "/.local/share";
-    const QString dir = dataHome + "/Zorvane";
-    QDir().mkpath(dir);
-    return withSlash(dir);
+    const std::string dir = ChooseProgramDir(qEnvironmentVariable("ZORVANE_HOME").toStdString(), ExecutableDir(),
+                                             dataHome.toStdString());
+    if (dir == withSlash(dataHome + "/Zorvane"))
+        QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+std::string ProgramFilesDir()
+{
+    return ChooseProgramFilesDir(ExecutableDir());
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@ packages=(
   libxml2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core
+  librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file
 )
 packages+=("$@")
 

@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything and runs every test:
 #  1. the full build and all its tests;
 #  2. the core libraries and their tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#  3. the loader pool's tests under ThreadSanitizer.
+#  3. the loader pool's tests under ThreadSanitizer;
+#  4. the program as users install it: a Release build of the program alone, installed into
+#     a temporary prefix and checked there, and its Debian package checked by lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -30,6 +32,10 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 scripts/build.sh build-tsan -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=thread \
   -- --target test_net
 run_tests build-tsan -L tsan
+
+scripts/build.sh build-pkg -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF \
+  -DZORVANE_PACKAGE_CHECKS=ON
+run_tests build-pkg -L package
 
 sleep 1 # let the summary writer finish
 awk '{ total += $NF; failed += $(NF-4) } END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"

@@ -24,7 +24,7 @@ const QString CreatePrefix = QStringLiteral("Unable to create Mutex!");
 const QString ClosePrefix = QStringLiteral("Unable to close Mutex!");
 
 constexpr int SocketTimeoutMs = 1000;
-constexpr qint64 MaxRequestSize = 4096;
+constexpr qint64 MaxRequestSize = 64 * 1024;
 
 bool HoldsGuard(const QObject* owner)
 {
@@ -147,7 +147,7 @@ void TOneInstance::CreateInstanceMutex()
         QLocalServer::removeServer(ServerName()); // a socket left by a first instance that was killed
         if (!server_->listen(ServerName()))
             throw EOneInstance(server_->errorString().toStdString());
-        connect(server_.get(), &QLocalServer::newConnection, this, &TOneInstance::AcceptRaiseRequests);
+        connect(server_.get(), &QLocalServer::newConnection, this, &TOneInstance::AcceptRequests);
     } catch (const std::exception& error) {
         server_.reset();
         lock_.reset();
@@ -170,17 +170,29 @@ void TOneInstance::CloseInstanceMutex()
     }
 }
 
-// The request carries this instance's title captured at loading; the first instance comes
-// forward only when its own title still equals it.
+// The request is one line per item, UTF-8: first this instance's title captured at
+// loading (empty when no raise is asked for), then the Arguments. The first instance comes
+// forward only when its own title still equals the title.
+QByteArray TOneInstance::PriorInstanceRequest() const
+{
+    const bool raise = RaisePriorInstance && !priorTitle_.isEmpty();
+    QByteArray request = raise ? priorTitle_.toUtf8() : QByteArray();
+    for (const QString& argument : Arguments)
+        if (!argument.contains(u'\n') && !argument.contains(u'\r'))
+            request += '\n' + argument.toUtf8();
+    return request;
+}
+
 void TOneInstance::ActivatePriorInstance()
 {
-    if (!RaisePriorInstance || priorTitle_.isEmpty())
+    const QByteArray request = PriorInstanceRequest();
+    if (request.isEmpty())
         return;
     QLocalSocket socket;
     socket.connectToServer(ServerName());
     if (!socket.waitForConnected(SocketTimeoutMs))
         return;
-    socket.write(priorTitle_.toUtf8());
+    socket.write(request);
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(SocketTimeoutMs)) {
     }
     socket.disconnectFromServer();
@@ -188,20 +200,20 @@ void TOneInstance::ActivatePriorInstance()
         socket.waitForDisconnected(SocketTimeoutMs);
 }
 
-void TOneInstance::AcceptRaiseRequests()
+void TOneInstance::AcceptRequests()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRaiseRequest(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            ReadRaiseRequest(socket);
+            ReadRequest(socket);
             socket->deleteLater();
         });
-        ReadRaiseRequest(socket);
+        ReadRequest(socket);
     }
 }
 
 // A request is complete when the second instance closes its end.
-void TOneInstance::ReadRaiseRequest(QLocalSocket* socket)
+void TOneInstance::ReadRequest(QLocalSocket* socket)
 {
     if (socket->property("handled").toBool())
         return;
@@ -215,9 +227,13 @@ void TOneInstance::ReadRaiseRequest(QLocalSocket* socket)
     if (socket->state() != QLocalSocket::UnconnectedState)
         return;
     socket->setProperty("handled", true);
-    const QString title = QString::fromUtf8(request);
+    QStringList lines = QString::fromUtf8(request).split(u'\n');
+    const QString title = lines.takeFirst();
     if (!title.isEmpty() && title == ApplicationTitle())
         emit RaiseRequested();
+    lines.removeAll(QString());
+    if (!lines.isEmpty())
+        emit ArgumentsReceived(lines);
 }
 
 void TOneInstance::RequestApplicationEnd()

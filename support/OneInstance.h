@@ -2,7 +2,8 @@
 // Keeps one copy of the program running. The first instance holds a lock file named after
 // the executable's file name in the per-user runtime folder and listens on a local socket
 // of the same name; a second instance finds the lock, asks the application to end and,
-// when its guard is destroyed, asks the first instance to bring its window forward.
+// when its guard is destroyed, asks the first instance to bring its window forward and
+// hands it its Arguments (the addresses given on its command line).
 //
 // The owner (the main window) creates the guard, sets its options and hooks, calls
 // Loaded() before the rest of its creation, connects RaiseRequested() to a slot that
@@ -10,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -38,6 +40,9 @@ public:
     bool InformUser = false;         // tell the user about the second instance
     bool RaisePriorInstance = false; // a second instance brings the first one forward at exit
     QString LockFolder;              // where lock and socket live; empty: the runtime folder
+    // What a second instance hands to the first when its guard is destroyed, one line of
+    // text each (an argument holding a line break is not handed over).
+    QStringList Arguments;
 
     // The application's standard error report and a warning box with an OK button. Unset,
     // the texts go to the warning log.
@@ -65,18 +70,22 @@ signals:
     void ApplicationExists(support::TOneInstance* guard);
     // In the first instance, when a second one asks it to come forward.
     void RaiseRequested();
+    // In the first instance, when a second one hands over its Arguments (after its
+    // request to come forward, when it makes one).
+    void ArgumentsReceived(const QStringList& arguments);
 
 private:
     bool MutexExists();
     void CreateInstanceMutex();
     void CloseInstanceMutex();
     void ActivatePriorInstance();
+    QByteArray PriorInstanceRequest() const;
     void RequestApplicationEnd();
     void ReportFailure(const QString& prefix, const std::exception& error);
     void ReportError(const QString& text);
     void ShowWarning(const QString& text);
-    void AcceptRaiseRequests();
-    void ReadRaiseRequest(QLocalSocket* socket);
+    void AcceptRequests();
+    void ReadRequest(QLocalSocket* socket);
     QString Folder() const;
 
     std::unique_ptr<QLockFile> lock_;      // held by the first instance

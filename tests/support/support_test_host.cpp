@@ -2,10 +2,12 @@
 // as the program's entry runs them, and a window object that holds the single-instance
 // guard as the main window does.
 //
-// Options: --inform-user, --no-terminate, --no-raise, --lock-folder DIR.
+// Options: --inform-user, --no-terminate, --no-raise, --lock-folder DIR, --hand-over TEXT
+// (repeatable: the guard's Arguments).
 // Standard input, one command a line: "log TEXT", "title TEXT", "ping TEXT",
 // "drop-general" (destroys the default source before its time), "quit".
-// Standard output, one event a line: READY first=0|1, EXISTS, RAISE, ERROR text,
+// Standard output, one event a line: READY first=0|1, EXISTS, RAISE, ARGUMENTS a|b|...,
+// ERROR text,
 // WARNING text (CR and LF written as \r and \n), LOGGED text, TITLE text, PONG text,
 // EXIT code.
 
@@ -44,10 +46,15 @@ public:
         const qsizetype folder = args.indexOf(QStringLiteral("--lock-folder"));
         if (folder >= 0 && folder + 1 < args.size())
             guard->LockFolder = args.at(folder + 1);
+        for (qsizetype i = 0; i + 1 < args.size(); ++i)
+            if (args.at(i) == QStringLiteral("--hand-over"))
+                guard->Arguments << args.at(i + 1);
         guard->OnReportError = [](const QString& text) { Print("ERROR " + Escaped(text)); };
         guard->OnWarning = [](const QString& text) { Print("WARNING " + Escaped(text)); };
         connect(guard, &support::TOneInstance::ApplicationExists, this, [] { Print("EXISTS"); });
         connect(guard, &support::TOneInstance::RaiseRequested, this, [] { Print("RAISE"); });
+        connect(guard, &support::TOneInstance::ArgumentsReceived, this,
+                [](const QStringList& arguments) { Print("ARGUMENTS " + Escaped(arguments.join(u'|'))); });
         guard->Loaded();
         Print(QStringLiteral("READY first=%1").arg(guard->IsFirstInstance() ? 1 : 0));
     }

@@ -56,6 +56,31 @@ TEST(OneInstance, SecondStartEndsQuietlyAndRaisesTheFirst)
     EXPECT_EQ(first.LinesStartingWith("RAISE").size(), 1);
 }
 
+TEST(OneInstance, SecondStartHandsItsArgumentsToTheFirst)
+{
+    TestFolders folders;
+    HostProcess first(folders);
+    ASSERT_TRUE(first.WaitForLine("READY first=1"));
+
+    // Handed over after the raise request; an argument with a line break is left out.
+    HostProcess second(folders, {"--hand-over", "http://127.0.0.1/kanál.xml", "--hand-over", "dva\nřádky",
+                                 "--hand-over", "/tmp/s mezerou.rss"});
+    EXPECT_EQ(second.WaitForExit(), 0);
+    ASSERT_TRUE(first.WaitForLine("ARGUMENTS http://127.0.0.1/kanál.xml|/tmp/s mezerou.rss"));
+    const QStringList lines = first.Lines();
+    EXPECT_LT(lines.indexOf("RAISE"), lines.indexOf("ARGUMENTS http://127.0.0.1/kanál.xml|/tmp/s mezerou.rss"));
+
+    // Without a raise request the arguments still arrive, and the window stays where it is.
+    HostProcess quiet(folders, {"--no-raise", "--hand-over", "http://127.0.0.1/b.xml"});
+    EXPECT_EQ(quiet.WaitForExit(), 0);
+    ASSERT_TRUE(first.WaitForLine("ARGUMENTS http://127.0.0.1/b.xml"));
+    EXPECT_EQ(first.LinesStartingWith("RAISE").size(), 1);
+    EXPECT_EQ(first.LinesStartingWith("ARGUMENTS").size(), 2);
+
+    first.Send("quit");
+    EXPECT_EQ(first.WaitForExit(), 0);
+}
+
 TEST(OneInstance, LockOfAKilledFirstInstanceIsTakenOver)
 {
     TestFolders folders;

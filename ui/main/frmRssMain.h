@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -127,6 +128,16 @@ public:
     // A second start asked this instance to come forward: the window is restored (also
     // from the notification area) and raised, with an open modal dialog on top of it.
     void RaiseFromSecondInstance();
+    // Addresses given on the command line: the first instance offers them as channels once
+    // its message loop runs (and drops the first-run offer); a second one hands them to
+    // the first through the guard when it ends.
+    void OpenCommandLineAddresses(const QStringList& addresses);
+    // Offers each address as a channel, one question at a time: a web address is added
+    // after "Přidat kanál ...?" is answered Yes; any other address is refused with a
+    // message. Addresses arriving while a question is open wait their turn.
+    void OfferChannelAddresses(const QStringList& addresses);
+    static QString AddAddressQuestion(const QString& address);
+    static QString NotAChannelAddressText(const QString& address);
 
     // ---- browser pages (frmRssMainBrowser.cpp) ----
     // One frame per tab of TabSet, in tab order; the tab strip owns them.
@@ -318,7 +329,10 @@ private:
     bool AddressBoxHasFocus() const;
     void ApplyPendingAddressSelect();
     TChannelRow* ChannelRowUnderTreeMenu() const;
+    void OfferChannelAddress(const QString& address);
     int FWaitCursorDepth = 0;
+    QStringList FOfferedAddresses; // waiting for their question
+    bool FOfferingAddresses = false;
     bool FAddressEntered = false;
     QString FPendingAddressSelect;
 

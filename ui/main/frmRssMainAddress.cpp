@@ -118,7 +118,7 @@ void TfRssMain::AcChannelToWinExecute()
     QString path;
     try {
         path = QString::fromStdString(
-            WriteChannelPage(*row->Record.Channel, platform::ProgramDir(), platform::ExecutableDir()));
+            WriteChannelPage(*row->Record.Channel, platform::ProgramDir(), platform::ProgramFilesDir()));
     } catch (const std::exception& error) {
         ShowErrorMessage(QString::fromStdString(error.what()));
         return;

@@ -8,6 +8,7 @@
 #include "ui/main/frmRssMain.h"
 #include "ui/main/uAppSetup.h"
 #include "ui/main/uCloseRequests.h"
+#include "ui/main/uCommandLine.h"
 
 #include <QApplication>
 
@@ -16,10 +17,12 @@ int main(int argc, char* argv[])
     // The web engine reads its environment when the application is created.
     browser::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
+    SetUpApplication(app);
+    // --help, --version and a wrong option end the program here.
+    const QStringList addresses = CommandLineAddresses(QApplication::arguments());
     // The diagnostic channel is switched on first and off last.
     support::TNxDebugModule debugModule;
     support::DefaultChannel()->SetActive(true);
-    SetUpApplication(app);
 
     TRSS1Decoder decoder;
     TDesktop desktop;
@@ -27,13 +30,15 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         // The window holds the single-instance guard: a second start ends when the loop
-        // begins, without the close, and its window brings the first one forward.
+        // begins, without the close, and its window brings the first one forward and
+        // hands it the addresses of the command line.
         TfRssMain window(decoder, desktop, data);
         window.CreateDialogs();
         TCloseRequests closeRequests(&window);
         QObject::connect(&window, &TfRssMain::CloseCompleted, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         window.ShowWithPlacement();
+        window.OpenCommandLineAddresses(addresses);
         result = QApplication::exec();
     }
     support::DefaultChannel()->SetActive(false);

@@ -1,5 +1,7 @@
 #include "ui/main/uAppSetup.h"
 
+#include "zorvane_version.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,6 +11,9 @@ void SetUpApplication(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVANE_VERSION));
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.zorvane.Zorvane"));
     // The program ends when the main window has closed and saved, not when the last
     // visible window goes (the main window may be hidden in the notification area).
     QApplication::setQuitOnLastWindowClosed(false);

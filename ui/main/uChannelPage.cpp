@@ -48,13 +48,12 @@ QString mailDomain()
 
 } // namespace
 
-std::string ChannelPageStyleSheetPath(const std::string& programDir, const std::string& executableDir)
+std::string ChannelPageStyleSheetPath(const std::string& programDir, const std::string& programFilesDir)
 {
     const std::string inProgramDir = programDir + ChannelPageStyleSheet;
-    const std::string besideExecutable = executableDir + ChannelPageStyleSheet;
-    if (!QFileInfo::exists(QString::fromStdString(inProgramDir))
-        && QFileInfo::exists(QString::fromStdString(besideExecutable)))
-        return besideExecutable;
+    const std::string shipped = programFilesDir + ChannelPageStyleSheet;
+    if (!QFileInfo::exists(QString::fromStdString(inProgramDir)) && QFileInfo::exists(QString::fromStdString(shipped)))
+        return shipped;
     return inProgramDir;
 }
 
@@ -122,10 +121,10 @@ std::string WithCrLfLines(std::string_view text)
 }
 
 std::string WriteChannelPage(const TXMLChannel& channel, const std::string& programDir,
-                             const std::string& executableDir)
+                             const std::string& programFilesDir)
 {
     const std::string path = programDir + ChannelPageFileName;
-    const std::string styleSheet = ChannelPageStyleSheetPath(programDir, executableDir);
+    const std::string styleSheet = ChannelPageStyleSheetPath(programDir, programFilesDir);
     const std::string bytes = WithCrLfLines(ToCp1250Html(ChannelPageText(channel, styleSheet)));
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)

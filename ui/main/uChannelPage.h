@@ -11,10 +11,11 @@ class TXMLChannel;
 inline constexpr char ChannelPageFileName[] = "zorvane.htm";
 inline constexpr char ChannelPageStyleSheet[] = "styles/default/zorvane.css";
 
-// The style sheet's path: the one in the program folder, else the one shipped beside the
-// executable when only that exists (the program folder may be a data folder of its own),
-// else the program folder's. Both folders end in '/'.
-std::string ChannelPageStyleSheetPath(const std::string& programDir, const std::string& executableDir);
+// The style sheet's path: the one in the program folder, else the one shipped with the
+// program (beside the executable, or under PREFIX/share/zorvane when installed) when only
+// that exists (the program folder may be a data folder of its own), else the program
+// folder's. Both folders end in '/'.
+std::string ChannelPageStyleSheetPath(const std::string& programDir, const std::string& programFilesDir);
 
 // The footer block: the product's site, the maker's site and the contact address.
 std::string ChannelPageFooter();
@@ -34,4 +35,4 @@ std::string WithCrLfLines(std::string_view text);
 // Composes the page of channel and writes it to programDir + "zorvane.htm", replacing an
 // earlier one; returns the file's path. Throws std::runtime_error when it cannot be written.
 std::string WriteChannelPage(const TXMLChannel& channel, const std::string& programDir,
-                             const std::string& executableDir);
+                             const std::string& programFilesDir);
