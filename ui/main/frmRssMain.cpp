@@ -487,8 +487,17 @@ bool TfRssMain::FormCloseQuery()
         ShowErrorMessage(QString::fromStdString(error.what()));
         return false;
     }
+    StopDownloadsForExit();
     RssTree->DeleteAllRows();
     return true;
+}
+
+void TfRssMain::StopDownloadsForExit()
+{
+    // A worker still inside the network library while the process exits can crash it:
+    // every download is called off, and the workers get a bounded time to end.
+    FLoaders->StopAll();
+    WaitForLoaderThreads(ExitWaitForDownloads);
 }
 
 void TfRssMain::SaveChannels()
