@@ -225,6 +225,8 @@ public:
         if (!name)
             return true;
         std::string in(reinterpret_cast<const char*>(name));
+        if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return true;
         std::string out(in.size() * 2 + 8, '\0');
         char* inPtr = in.data();
         size_t inLeft = in.size();
