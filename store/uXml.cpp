@@ -70,8 +70,9 @@ struct TEntityWatch {
 void stopOnEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
     auto* ctxt = static_cast<xmlParserCtxt*>(context);
-    static_cast<TEntityWatch*>(ctxt->_private)->Declared = true;
-    xmlStopParser(ctxt);
+    if (auto* watch = static_cast<TEntityWatch*>(ctxt->_private))
+        watch->Declared = true;
+    xmlStopParser(ctxt); // without the watch the parse fails as stopped early
 }
 
 DocPtr parseWithOptions(std::string_view bytes, int options, TEntityWatch* watch)
