@@ -311,8 +311,22 @@ std::string KeyOf(int id)
     return std::to_string(id);
 }
 
+// A document in UTF-16, by its byte-order mark or by a zero byte in its first two: every
+// character there is two bytes, so a single byte cut from either end would break it.
+bool IsUtf16Document(const std::string& bytes)
+{
+    if (bytes.size() < 2)
+        return false;
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    const bool mark = (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+    return mark || (first == 0) != (second == 0);
+}
+
 std::string TrimControlBytes(const std::string& bytes)
 {
+    if (IsUtf16Document(bytes))
+        return bytes;
     auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     std::size_t first = 0;
     std::size_t last = bytes.size();

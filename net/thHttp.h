@@ -185,7 +185,8 @@ public:
     // no body when nothing is finished.
     std::optional<std::string> GetNextFinished(int& id);
     // As GetNextFinished, with the body as text stripped of leading and trailing bytes
-    // 0..32; text is empty when nothing was finished.
+    // 0..32 (a UTF-16 document, known by its byte-order mark or a zero byte among its
+    // first two, comes whole); text is empty when nothing was finished.
     void GetNextFinishedText(int& id, std::string& text);
 
     // Entries: waiting, in transfer, or finished and not yet collected.

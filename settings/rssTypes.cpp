@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace {
 
@@ -68,18 +67,6 @@ std::optional<bool> TextToBoolean(std::string_view text)
     if (SameText(text, "false"))
         return false;
     return numberIsNonZero(text);
-}
-
-std::optional<int> TextToInteger(std::string_view text)
-{
-    text = trimBlanks(text);
-    if (text.size() > 1 && text.front() == '+' && isDigit(text[1]))
-        text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 bool TStoredValue::AsBoolean() const

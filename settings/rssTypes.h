@@ -2,6 +2,8 @@
 // The value of a setting (a boolean, an integer or a text) with the conversions every
 // reader uses, and the settings of the program's configuration module by name.
 
+#include "store/uInteger.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,9 +41,9 @@ private:
     std::variant<bool, int, std::string> FValue;
 };
 
-// The readings of a text used by AsBoolean and AsInteger; blanks around it are ignored.
+// The reading of a text used by AsBoolean; blanks around it are ignored. AsInteger reads
+// a text with TextToInteger (store/uInteger.h).
 std::optional<bool> TextToBoolean(std::string_view text);
-std::optional<int> TextToInteger(std::string_view text);
 // Equal without regard to the letter case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
 

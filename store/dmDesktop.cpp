@@ -3,16 +3,20 @@
 #include "platform/uProgramDir.h"
 #include "store/uAtomicFile.h"
 #include "store/uHtml.h"
+#include "store/uTextBound.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <unordered_set>
+
+#include <iconv.h>
 
 namespace fs = std::filesystem;
 
@@ -114,20 +118,103 @@ void replaceEntityReferences(xmlNode* first)
     }
 }
 
-} // namespace
+// Tells whether a name can be written in windows-1250. A character reference is no part
+// of XML's name syntax, so a name the encoding lacks cannot be written at all.
+class TNameEncoding {
+public:
+    TNameEncoding() : FHandle(iconv_open("WINDOWS-1250", "UTF-8"))
+    {
+        if (FHandle == reinterpret_cast<iconv_t>(-1))
+            throw EDocumentError("The windows-1250 encoding is not available");
+    }
+    ~TNameEncoding() { iconv_close(FHandle); }
+    TNameEncoding(const TNameEncoding&) = delete;
+    TNameEncoding& operator=(const TNameEncoding&) = delete;
 
-std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback)
+    bool CanWrite(const xmlChar* name)
+    {
+        if (!name)
+            return true;
+        std::string in(reinterpret_cast<const char*>(name));
+        if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return true;
+        std::string out(in.size() * 2 + 8, '\0');
+        char* inPtr = in.data();
+        size_t inLeft = in.size();
+        char* outPtr = out.data();
+        size_t outLeft = out.size();
+        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+        return iconv(FHandle, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+    }
+
+    bool CanWrite(const xmlNs* ns) { return !ns || CanWrite(ns->prefix); }
+
+private:
+    iconv_t FHandle;
+};
+
+void dropUnwritableNames(xmlNode* element, TNameEncoding& encoding);
+
+void dropUnwritableAttributes(xmlNode* element, TNameEncoding& encoding)
 {
-    std::int32_t value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    const auto [ptr, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || ptr != end || begin == end)
-        return fallback;
-    return value;
+    for (xmlAttr* attribute = element->properties; attribute;) {
+        xmlAttr* next = attribute->next;
+        if (!encoding.CanWrite(attribute->name) || !encoding.CanWrite(attribute->ns))
+            xmlRemoveProp(attribute);
+        attribute = next;
+    }
 }
+
+void dropUnwritableChildren(xmlNode* element, TNameEncoding& encoding)
+{
+    for (xmlNode* child = element->children; child;) {
+        xmlNode* next = child->next;
+        const bool named = child->type == XML_ELEMENT_NODE || child->type == XML_PI_NODE;
+        if (named && (!encoding.CanWrite(child->name) || !encoding.CanWrite(child->ns))) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        } else if (child->type == XML_ELEMENT_NODE) {
+            dropUnwritableNames(child, encoding);
+        }
+        child = next;
+    }
+}
+
+// Namespace declarations go last: every node that used such a prefix is gone by then.
+void dropUnwritableNamespaces(xmlNode* element, TNameEncoding& encoding)
+{
+    xmlNs** link = &element->nsDef;
+    while (xmlNs* ns = *link) {
+        if (encoding.CanWrite(ns)) {
+            link = &ns->next;
+            continue;
+        }
+        *link = ns->next;
+        ns->next = nullptr;
+        xmlFreeNs(ns);
+    }
+}
+
+// Drops every element, processing instruction, attribute and namespace declaration
+// below `element` whose name windows-1250 cannot write, with everything inside it.
+void dropUnwritableNames(xmlNode* element, TNameEncoding& encoding)
+{
+    dropUnwritableAttributes(element, encoding);
+    dropUnwritableChildren(element, encoding);
+    dropUnwritableNamespaces(element, encoding);
+}
+
+void keepOnlyWritableNames(xmlNode* root)
+{
+    TNameEncoding encoding;
+    if (!encoding.CanWrite(root->name) || !encoding.CanWrite(root->ns)) {
+        xmlSetNs(root, nullptr);
+        xmlNodeSetName(root, X("zorvane"));
+    }
+    dropUnwritableNames(root, encoding);
+}
+
+} // namespace
 
 std::string UnescapeAmpersands(const std::string& text)
 {
@@ -267,6 +354,7 @@ std::string TDesktop::SerializeDocument()
     }
     xmlSaveSetEscape(save, escapeTextContent);
     replaceEntityReferences(xmlDocGetRootElement(FDocument.get()));
+    keepOnlyWritableNames(xmlDocGetRootElement(FDocument.get()));
     xmlSaveTree(save, xmlDocGetRootElement(FDocument.get()));
     if (xmlSaveClose(save) < 0) {
         xmlBufferFree(buffer);
@@ -304,12 +392,20 @@ void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh)
     std::unordered_set<std::string> knownLinks;
     for (int i = 0; i < stored.ArticleCount(); ++i)
         knownLinks.insert(stored.Article(i)->Link());
+    // Only as many items, from the top, as the next start loads: an item further down
+    // would be dropped by that load and come back as new with every refresh.
+    const int taken = std::min(fresh.ArticleCount(), ArticleLoadLimit);
     // Last to first, each to the top: the new articles end up in the feed's own order.
-    for (int i = fresh.ArticleCount() - 1; i >= 0; --i) {
+    for (int i = taken - 1; i >= 0; --i) {
         const TXMLArticle* article = fresh.Article(i);
-        if (knownLinks.insert(article->Link()).second)
-            stored.InsertArticle(0, article->Title(), article->Link(), article->Description(), asNew);
+        std::string link = BoundedFeedText(article->Link());
+        if (knownLinks.insert(link).second)
+            stored.InsertArticle(0, BoundedFeedText(article->Title()), std::move(link),
+                                 BoundedFeedText(article->Description()), asNew);
     }
+    stored.SetTitle(BoundedFeedText(fresh.Title()));
+    stored.SetDescription(BoundedFeedText(fresh.Description()));
+    stored.SetLink(BoundedFeedText(fresh.Link()));
 }
 
 std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)

@@ -4,6 +4,7 @@
 // decoded channel into a kept one and the channel page content.
 
 #include "store/tpChannel.h"
+#include "store/uInteger.h"
 #include "store/uXml.h"
 
 #include <cstdint>
@@ -48,6 +49,10 @@ public:
     // Serialised form of the document: the declaration and the root's subtree.
     std::string SerializeDocument();
 
+    // Ages the stored channel's new articles, inserts the fresh channel's unknown items on
+    // top (only its first ArticleLoadLimit items are looked at) and takes over its title,
+    // description and home link. Every text taken is cut to MaxFeedTextBytes. `fresh` is
+    // only read; the stored RssLink, Id and AutoLoad stay.
     static void MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh);
     static std::string ChannelPageContent(const TXMLChannel& channel);
 
@@ -69,6 +74,3 @@ private:
 
 // Turns every "&amp;" (any letter case) into "&", scanning left to right once.
 std::string UnescapeAmpersands(const std::string& text);
-
-// Reads a decimal 32-bit integer; empty, non-numeric or out-of-range text gives fallback.
-std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -18,12 +20,61 @@ std::string systemMessage(const std::string& what, const std::string& path, int 
     return what + " " + path + ": " + std::strerror(error);
 }
 
+#ifndef _WIN32
+// The permission bits the file keeps: those of the file it replaces, owner-only for a new one.
+mode_t modeToKeep(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0)
+        return status.st_mode & 07777;
+    return S_IRUSR | S_IWUSR;
+}
+
+// Makes a rename inside the folder of path durable.
+void syncFolderOf(const std::string& path)
+{
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+#endif
+
+std::FILE* createTemporaryFor(const std::string& path, const std::string& temporary)
+{
+#ifdef _WIN32
+    (void)path;
+    return std::fopen(temporary.c_str(), "wb");
+#else
+    const mode_t mode = modeToKeep(path);
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0)
+        return nullptr;
+    // Set exactly, whatever the umask.
+    if (::fchmod(descriptor, mode) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (!file)
+        ::close(descriptor);
+    return file;
+#endif
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
     const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::FILE* file = createTemporaryFor(path, temporary);
     if (!file)
         throw EFileWriteError(systemMessage("Cannot create", temporary, errno));
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -43,4 +94,7 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes)
         std::remove(temporary.c_str());
         throw EFileWriteError("Cannot replace " + path + ": " + error.message());
     }
+#ifndef _WIN32
+    syncFolderOf(path);
+#endif
 }

@@ -6,6 +6,7 @@
 #include <libxml/xmlstring.h>
 
 #include <algorithm>
+#include <limits>
 
 #include <fstream>
 #include <mutex>
@@ -51,12 +52,45 @@ struct ParserCtxtDeleter {
 };
 using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter>;
 
+// A parser that stops on its own (a resource limit, an entity loop) may keep the
+// document well formed up to that point; only a parse that reached the end counts.
 DocPtr checkedResult(xmlParserCtxt* ctxt, xmlDoc* doc)
 {
     DocPtr result(doc);
-    if (!result || !ctxt->wellFormed)
+    if (!result || !ctxt->wellFormed || ctxt->disableSAX)
         throw ParseError(lastErrorMessage(ctxt));
     return result;
+}
+
+// Set on a parser context whose document declares entities of its own.
+struct TEntityWatch {
+    bool Declared = false;
+};
+
+void stopOnEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    auto* ctxt = static_cast<xmlParserCtxt*>(context);
+    if (auto* watch = static_cast<TEntityWatch*>(ctxt->_private))
+        watch->Declared = true;
+    xmlStopParser(ctxt); // without the watch the parse fails as stopped early
+}
+
+DocPtr parseWithOptions(std::string_view bytes, int options, TEntityWatch* watch)
+{
+    ParserCtxtPtr ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        throw std::bad_alloc();
+    if (watch) {
+        ctxt->_private = watch;
+        ctxt->sax->entityDecl = stopOnEntityDeclaration;
+    }
+    xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                    nullptr, nullptr, options);
+    if (watch && watch->Declared) {
+        xmlFreeDoc(doc);
+        return nullptr;
+    }
+    return checkedResult(ctxt.get(), doc);
 }
 
 } // namespace
@@ -81,12 +115,14 @@ DocPtr ParseMemory(std::string_view bytes)
     InitializeLibrary();
     if (bytes.empty())
         throw ParseError("Document is empty");
-    ParserCtxtPtr ctxt(xmlNewParserCtxt());
-    if (!ctxt)
-        throw std::bad_alloc();
-    xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                    nullptr, nullptr, SafeParseOptions());
-    return checkedResult(ctxt.get(), doc);
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw ParseError("Document is too large");
+    // Long texts are read whole; a document that declares its own entities keeps the
+    // parser's limits, which also catch entity expansion loops.
+    TEntityWatch watch;
+    if (DocPtr doc = parseWithOptions(bytes, SafeParseOptions() | XML_PARSE_HUGE, &watch))
+        return doc;
+    return parseWithOptions(bytes, SafeParseOptions(), nullptr);
 }
 
 DocPtr ParseFile(const std::string& path)

@@ -30,6 +30,8 @@ int SafeParseOptions();
 void InitializeLibrary();
 
 // Parses bytes held in memory; encoding as the document declares (UTF-8 by default).
+// Texts of any length are read; a parse that stops before the end of the document
+// throws ParseError, as does one that ends in a fatal error.
 DocPtr ParseMemory(std::string_view bytes);
 // Parses a file by path.
 DocPtr ParseFile(const std::string& path);

@@ -188,8 +188,14 @@ void TOneInstance::ActivatePriorInstance()
     const QByteArray request = PriorInstanceRequest();
     if (request.isEmpty())
         return;
+    QString serverName;
+    try {
+        serverName = ServerName();
+    } catch (const ERuntimeFolder&) {
+        return; // no safe folder, so no first instance could listen there either
+    }
     QLocalSocket socket;
-    socket.connectToServer(ServerName());
+    socket.connectToServer(serverName);
     if (!socket.waitForConnected(SocketTimeoutMs))
         return;
     socket.write(request);

@@ -57,6 +57,7 @@ public:
     const QString& PriorTitle() const { return priorTitle_; }
 
     QString InstanceName() const;   // the executable's file name
+    // In the lock folder; both throw ERuntimeFolder when the runtime folder is not safe.
     QString LockFilePath() const;
     QString ServerName() const;
 

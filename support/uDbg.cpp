@@ -1,5 +1,7 @@
 #include "support/uDbg.h"
 
+#include "support/uRuntimeDir.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -203,7 +205,11 @@ bool TNxOverseerChannel::ConnectSocket(int timeoutMs)
     socket_->abort();
     reader_ = TNxFrameReader();
     messagesSent_ = answersReceived_ = 0;
-    socket_->connectToServer(ViewerEndpointName());
+    try {
+        socket_->connectToServer(ViewerEndpointName());
+    } catch (const ERuntimeFolder&) {
+        return false; // no safe place to meet a viewer: the channel stays closed
+    }
     return socket_->waitForConnected(timeoutMs);
 }
 

@@ -1,18 +1,70 @@
 #include "support/uRuntimeDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
-namespace support {
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
 
-QString RuntimeFolder()
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace support {
+namespace {
+
+QString withoutTrailingSlash(QString folder)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     return folder;
+}
+
+#ifndef Q_OS_WIN
+[[noreturn]] void refuse(const QString& folder, const QString& reason)
+{
+    throw ERuntimeFolder(QStringLiteral("Složku %1 pro zámek programu a místní spojení nelze použít: %2.")
+                             .arg(folder, reason)
+                             .toStdString());
+}
+
+// Creates the folder for this user alone, or checks the one that is there: a real folder
+// (not a link), owned by this user, with no access for anyone else.
+QString privateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), S_IRWXU) == 0)
+        ::chmod(path.constData(), S_IRWXU); // whatever the umask left
+    else if (errno != EEXIST)
+        refuse(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        refuse(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(status.st_mode))
+        refuse(folder, QStringLiteral("není to složka"));
+    if (status.st_uid != ::geteuid())
+        refuse(folder, QStringLiteral("patří jinému uživateli"));
+    if ((status.st_mode & 07777) != S_IRWXU)
+        refuse(folder, QStringLiteral("mají do ní přístup i jiní uživatelé"));
+    return folder;
+}
+#endif
+
+} // namespace
+
+QString RuntimeFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return withoutTrailingSlash(folder);
+#ifdef Q_OS_WIN
+    return withoutTrailingSlash(QDir::tempPath()); // a folder of the user's own there
+#else
+    return privateFolder(withoutTrailingSlash(QDir::tempPath()) + QStringLiteral("/zorvane-") +
+                         QString::number(::geteuid()));
+#endif
 }
 
 QString LocalEndpointName(const QString& name)

@@ -438,6 +438,29 @@ TEST_F(LoaderPoolTest, DeliversBodiesTrimmedAndErrorPagesAsBodies)
     EXPECT_EQ(*stream, "\r\n \t<rss>\r\n  <channel/>\n</rss>\r\n\r\n\x01 ");
 }
 
+TEST_F(LoaderPoolTest, Utf16DocumentsComeWholeInBothByteOrders)
+{
+    // "<rss/>\n" in UTF-16: the last byte of the little-endian one and the first of the
+    // big-endian one are zero bytes, which a trim of bytes 0..32 would cut.
+    const std::string littleWithMark("\xFF\xFE<\0r\0s\0s\0/\0>\0\n\0", 16);
+    const std::string bigWithoutMark("\0<\0r\0s\0s\0/\0>\0\n", 14);
+    const std::string bigWithMark("\xFE\xFF\0<\0r\0s\0s\0/\0>\0 ", 16);
+    const std::string littleWithoutMark("<\0r\0s\0s\0/\0>\0 \0", 14);
+    server.Add("/le-bom", Body(littleWithMark));
+    server.Add("/be", Body(bigWithoutMark));
+    server.Add("/be-bom", Body(bigWithMark));
+    server.Add("/le", Body(littleWithoutMark));
+    pool->AddLoader(server.Url("/le-bom"), 1);
+    pool->AddLoader(server.Url("/be"), 2);
+    pool->AddLoader(server.Url("/be-bom"), 3);
+    pool->AddLoader(server.Url("/le"), 4);
+    std::map<int, std::string> results;
+    for (int i = 0; i < 4; ++i)
+        results.insert(Collect());
+    EXPECT_EQ(results, (std::map<int, std::string>{
+                           {1, littleWithMark}, {2, bigWithoutMark}, {3, bigWithMark}, {4, littleWithoutMark}}));
+}
+
 TEST_F(LoaderPoolTest, SameIdentifierAgainBeforeCollectionIsDropped)
 {
     server.Add("/first", Body("first"));

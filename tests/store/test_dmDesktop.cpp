@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -221,11 +223,109 @@ TEST_F(DataDocument, EntityExpansionInTheFileIsAParseError)
     EXPECT_THROW(desktop.LoadDocument(), EDocumentError);
 }
 
+namespace {
+
+// A data.xml of three channels whose first one holds one article with `description`.
+std::string threeChannelFile(const std::string& head, const std::string& description)
+{
+    std::string bytes = head + "<zorvane><desktop>";
+    for (int n = 1; n <= 3; ++n) {
+        bytes += "<channel autoload=\"0\"><title>C" + std::to_string(n) + "</title><link/><desc/>"
+                 "<rsslink>http://c/" + std::to_string(n) + "</rsslink>";
+        if (n == 1)
+            bytes += "<article status=\"2\"><title>A</title><link>http://c/a</link><description>" +
+                     description + "</description></article>";
+        bytes += "</channel>";
+    }
+    return bytes + "</desktop></zorvane>";
+}
+
+// Escaped markup that reads as `decodedBytes` bytes of text, or a little more.
+std::string escapedText(size_t decodedBytes)
+{
+    const std::string unit = "&lt;b&gt;text&lt;/b&gt; "; // "<b>text</b> ", 12 bytes
+    std::string text;
+    text.reserve((decodedBytes / 12 + 1) * unit.size());
+    for (size_t decoded = 0; decoded < decodedBytes; decoded += 12)
+        text += unit;
+    return text;
+}
+
+} // namespace
+
+TEST_F(DataDocument, TextLongerThanTheParsersDefaultLimitLoadsWhole)
+{
+    writeBytes(file, threeChannelFile("<?xml version=\"1.0\" encoding=\"windows-1250\"?>", escapedText(12'000'000)));
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_EQ(channels.size(), 3u);
+    ASSERT_EQ(channels[0]->ArticleCount(), 1);
+    EXPECT_GT(channels[0]->Article(0)->Description().size(), 10'000'000u);
+    EXPECT_EQ(channels[2]->Title(), "C3");
+}
+
+TEST_F(DataDocument, LoadThatStopsBeforeTheEndFailsAndKeepsTheFileAside)
+{
+    // A file that declares an entity is read within the parser's limits, so its long
+    // text stops the parser: that must not count as a load of the first channel alone.
+    const std::string bytes = threeChannelFile(
+        "<?xml version=\"1.0\"?><!DOCTYPE zorvane [<!ENTITY e \"x\">]>", escapedText(11'000'000));
+    writeBytes(file, bytes);
+    TDesktop desktop(file.string());
+    int reported = 0;
+    desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel>) { ++reported; });
+    EXPECT_THROW(desktop.LoadDocument(), EDocumentError);
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(desktop.KeptAsideFileName(), file.string() + ".unreadable");
+    EXPECT_TRUE(readBytes(desktop.KeptAsideFileName()) == bytes);
+}
+
+TEST_F(DataDocument, NamesThatWindows1250LacksAreDroppedSoTheSavedFileLoads)
+{
+    writeBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                     "<zorvane><ext\xE6\x97\xA5 a\xE6\x97\xA5" "b=\"1\"/>"
+                     "<ext a\xE6\x97\xA5" "b=\"1\" c=\"\xE6\x97\xA5\" xmlns:p\xE6\x97\xA5=\"urn:x\">"
+                     "<p\xE6\x97\xA5:in/><\xC5\xA1\xC3\xA1rka>\xE6\x97\xA5</\xC5\xA1\xC3\xA1rka>"
+                     "<?pi\xE6\x97\xA5 x?></ext>"
+                     "<desktop><channel autoload=\"0\"><title>T</title><link/><desc/><rsslink>http://r</rsslink>"
+                     "</channel></desktop></zorvane>");
+    const std::string first = startAndClose();
+    EXPECT_EQ(first.find("&#"), first.find("&#26085;")) << first;
+    const std::string second = startAndClose();
+    EXPECT_EQ(second, first);
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0]->Title(), "T");
+    // What windows-1250 can name stays, with its content.
+    EXPECT_NE(second.find("<ext c=\"&#26085;\"><\x9A\xE1rka>&#26085;</\x9A\xE1rka></ext>"), std::string::npos)
+        << second;
+}
+
+TEST_F(DataDocument, SaveKeepsTheModeOfTheFileItReplaces)
+{
+    TDesktop created(file.string());
+    created.SaveDocument();
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(file, shared);
+    const auto oldMask = ::umask(0);
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    desktop.SaveDocument();
+    ::umask(oldMask);
+    EXPECT_EQ(fs::status(file).permissions(), shared);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
 TEST(StrToIntDef, ReadsDecimalIntegersOnly)
 {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
         {"12", 12}, {"-3", -3}, {"+4", 4}, {"0", 0}, {"", 99}, {"word", 99}, {"12x", 99},
-        {" 1", 99}, {"2147483647", 2147483647}, {"2147483648", 99}, {"0x10", 99},
+        {" 1", 1}, {"\t7 ", 7}, {"2147483647", 2147483647}, {"2147483648", 99},
+        {"-2147483648", -2147483647 - 1}, {"0x10", 99}, {"+-1", 99}, {"-+1", 99}, {"--1", 99},
+        {"++1", 99}, {"+", 99}, {"-", 99}, {"- 1", 99}, {"1 2", 99}, {" ", 99},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToIntDef(text, 99), expected) << "'" << text << "'";

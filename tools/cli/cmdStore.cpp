@@ -123,9 +123,6 @@ int mergeCommand(const cli::Args& args)
     decoder.Decode(*bytes, received);
     if (received) {
         TDesktop::MergeChannel(*stored, *received);
-        stored->SetTitle(received->Title());
-        stored->SetDescription(received->Description());
-        stored->SetLink(received->Link());
     } else {
         std::cerr << "zorvane-cli: no channel could be decoded from " << args[1] << '\n';
     }

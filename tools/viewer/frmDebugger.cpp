@@ -1,5 +1,7 @@
 #include "tools/viewer/frmDebugger.h"
 
+#include "support/uRuntimeDir.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -82,7 +84,13 @@ TfrmDebugger::~TfrmDebugger()
 
 bool TfrmDebugger::StartListening(QString* error)
 {
-    const QString name = support::ViewerEndpointName();
+    QString name;
+    try {
+        name = support::ViewerEndpointName();
+    } catch (const support::ERuntimeFolder& refused) {
+        *error = QString::fromStdString(refused.what());
+        return false;
+    }
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(500)) {

@@ -505,8 +505,17 @@ bool TfRssMain::FormCloseQuery()
         ShowErrorMessage(QString::fromStdString(error.what()));
         return false;
     }
+    StopDownloadsForExit();
     RssTree->DeleteAllRows();
     return true;
+}
+
+void TfRssMain::StopDownloadsForExit()
+{
+    // A worker still inside the network library while the process exits can crash it:
+    // every download is called off, and the workers get a bounded time to end.
+    FLoaders->StopAll();
+    WaitForLoaderThreads(ExitWaitForDownloads);
 }
 
 void TfRssMain::SaveChannels()
@@ -619,17 +628,11 @@ TChannelRow* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLC
     if (!record.Channel)
         record.Channel = std::move(received);
     TXMLChannel& stored = *record.Channel;
-    const TXMLChannel& fresh = received ? *received : stored;
     if (received)
-        TDesktop::MergeChannel(stored, fresh);
+        TDesktop::MergeChannel(stored, *received);
 
-    record.Title = QString::fromStdString(fresh.Title());
-    record.Description = QString::fromStdString(fresh.Description());
-    if (received) {
-        stored.SetTitle(fresh.Title());
-        stored.SetDescription(fresh.Description());
-        stored.SetLink(fresh.Link());
-    }
+    record.Title = QString::fromStdString(stored.Title());
+    record.Description = QString::fromStdString(stored.Description());
     stored.SetId(record.Id);
 
     const bool anyNew = RssTree->AppendArticleRows(row, std::min(receivedCount, MaxArticleRows));

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -184,6 +185,10 @@ public:
     // ---- start-up and shutdown ----
     // Writes the channels into data.xml in tree order; throws EDocumentError.
     void SaveChannels();
+    // After the save at close: abandons every download and waits at most
+    // ExitWaitForDownloads for the loader threads to end.
+    void StopDownloadsForExit();
+    static constexpr std::chrono::milliseconds ExitWaitForDownloads{2000};
     void UpdateActionStates();
 
     // Members named as the window's parts are named; public for the program's other

@@ -14,6 +14,8 @@
 
 int main(int argc, char* argv[])
 {
+    // A request to end that comes during start-up still ends in the window's close.
+    TCloseRequests::CatchSignalsEarly();
     // The web engine reads its environment when the application is created.
     browser::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);

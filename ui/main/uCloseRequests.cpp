@@ -29,6 +29,8 @@ extern "C" void onTerminationSignal(int)
 
 bool installHandlers()
 {
+    if (signalPipe[0] >= 0)
+        return true; // caught since start-up
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return false;
     for (int fd : signalPipe) {
@@ -57,6 +59,13 @@ void removeHandlers()
 #endif
 
 } // namespace
+
+void TCloseRequests::CatchSignalsEarly()
+{
+#ifndef Q_OS_WIN
+    installHandlers();
+#endif
+}
 
 TCloseRequests::TCloseRequests(QWidget* window, QObject* parent) : QObject(parent), FWindow(window)
 {

@@ -17,6 +17,10 @@ public:
     explicit TCloseRequests(QWidget* window, QObject* parent = nullptr);
     ~TCloseRequests() override;
 
+    // Catches SIGTERM and SIGINT from now on, before the window exists: a request that
+    // arrives during start-up waits, and closes the window once a TCloseRequests watches.
+    static void CatchSignalsEarly();
+
     // How many close requests have arrived so far.
     int RequestCount() const { return FRequests; }
 

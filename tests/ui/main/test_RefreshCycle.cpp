@@ -180,3 +180,57 @@ TEST_F(RefreshCycleTest, RefreshUsesTheProxyValuesOfTheSettings)
     EXPECT_EQ(TickUntilFresh().size(), 3u);
     EXPECT_EQ(proxy.Requests(), 3);
 }
+
+TEST_F(RefreshCycleTest, CloseDuringStalledDownloadsEndsEveryLoaderThreadBeforeItReturns)
+{
+    std::vector<TChannelFixture> channels;
+    for (int i = 0; i < 50; ++i) {
+        const std::string path = "/stalled" + std::to_string(i) + ".xml";
+        Server.Add(path, testnet::Stall());
+        channels.push_back({"Kanál " + std::to_string(i), Server.Url(path), {}});
+    }
+    WriteDataXml(channels);
+    TfRssMain& window = CreateWindow();
+    ASSERT_EQ(window.Loaders().Count(), 50);
+    ASSERT_TRUE(WaitUntil([&] { return Server.Hits("/stalled0.xml") + Server.Hits("/stalled1.xml") >= 2; }));
+    ASSERT_GT(LoaderStats().ThreadsRunning, 0);
+
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(LoaderStats().ThreadsRunning, 0) << "loader threads outlive the close";
+    EXPECT_EQ(ReadDataXml().size(), 50u) << "the channels were saved first";
+}
+
+TEST_F(RefreshCycleTest, FeedOfTwoHundredThousandItemsIsMergedAndTheWindowStaysUsable)
+{
+    std::string items;
+    items.reserve(200000 * 100);
+    for (int i = 0; i < 200000; ++i) {
+        const std::string n = std::to_string(i);
+        items += "<item><title>Článek " + n + "</title><link>http://example.cz/" + n + "</link><description>o " + n +
+                 "</description></item>";
+    }
+    Server.Add("/huge.xml", testnet::Body("<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel>"
+                                          "<title>Velký</title><link>http://example.cz/</link><description>d</description>" +
+                                          items + "</channel></rss>"));
+    items.clear();
+    WriteDataXml({{"Velký kanál", Server.Url("/huge.xml"), {{"starý", "http://example.cz/old", asRead}}}});
+
+    TfRssMain& window = CreateWindow();
+    int ticks = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+    heartbeat.start(10);
+    ASSERT_TRUE(WaitUntil([&] { return FreshRowCount() == 1; }, 120000)) << "the refresh did not apply";
+
+    // The window keeps working: its loop turns on, and the channel holds what a start keeps.
+    const int ticksWhenApplied = ticks;
+    EXPECT_TRUE(WaitUntil([&] { return ticks > ticksWhenApplied + 3; }, 10000));
+    const TXMLChannel& stored = *Row(0)->Record.Channel;
+    EXPECT_EQ(stored.ArticleCount(), TDesktop::ArticleLoadLimit + 1);
+    EXPECT_EQ(stored.Article(0)->Title(), "Článek 0");
+    EXPECT_EQ(stored.Article(stored.ArticleCount() - 1)->Status(), asRead);
+    EXPECT_EQ(Row(0)->childCount(), MaxArticleRows);
+    window.RssTree->setCurrentItem(Row(0)->child(1));
+    EXPECT_EQ(window.RssTree->currentItem(), Row(0)->child(1));
+    EXPECT_TRUE(Errors.empty());
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The one reading of a decimal integer written as text, shared by data.xml, the settings
+// and the import list.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A decimal 32-bit integer: blanks (spaces, tabs) around it are ignored, one optional
+// sign ("+" or "-") comes right before the digits. Nothing for any other text, an empty
+// one or a number out of range.
+std::optional<std::int32_t> TextToInteger(std::string_view text);
+
+// TextToInteger, with `fallback` for a text that is not such an integer.
+inline std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback)
+{
+    return TextToInteger(text).value_or(fallback);
+}
