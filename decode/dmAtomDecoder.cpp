@@ -156,6 +156,26 @@ private:
         return text;
     }
 
+    // Text and CDATA of every descendant in document order. Entity references are not
+    // followed: their replacement text could grow without bound.
+    static std::string descendantText(xmlNode* element)
+    {
+        std::string text;
+        xmlNode* node = element->children;
+        while (node) {
+            if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
+                text += reinterpret_cast<const char*>(node->content);
+            if (node->type == XML_ELEMENT_NODE && node->children) {
+                node = node->children;
+                continue;
+            }
+            while (node != element && !node->next)
+                node = node->parent;
+            node = node == element ? nullptr : node->next;
+        }
+        return text;
+    }
+
     // Text of a legacy construct, decoded when it is sent as base64.
     std::string characters(xmlNode* element) const
     {
@@ -195,12 +215,7 @@ private:
         switch (kindOf(element)) {
         case TTextKind::Text: return characters(element);
         case TTextKind::Html: return HtmlToText(characters(element));
-        case TTextKind::Xhtml: {
-            xmlChar* content = xmlNodeGetContent(xhtmlContainer(element));
-            std::string text = content ? reinterpret_cast<const char*>(content) : "";
-            xmlFree(content);
-            return text;
-        }
+        case TTextKind::Xhtml: return descendantText(xhtmlContainer(element));
         case TTextKind::Unusable: break;
         }
         return {};

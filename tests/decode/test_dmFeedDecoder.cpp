@@ -221,12 +221,15 @@ TEST(FeedDecode, EveryFormatRefusesOutsideResourcesAndEntityBombs)
         entities += std::string("<!ENTITY ") + level + " \"" + refs + "\">";
     }
     const std::string bomb = R"(<?xml version="1.0"?><!DOCTYPE feed [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)" + entities +
-           R"(]><feed xmlns="http://www.w3.org/2005/Atom"><title>&k;</title><entry><title>&k;</title></entry></feed>)";
+           R"(]><feed xmlns="http://www.w3.org/2005/Atom"><title>&k;</title><entry><title>&k;</title></entry>)"
+           R"(<entry><title type="xhtml"><div xmlns="http://www.w3.org/1999/xhtml">&k;</div></title>)"
+           R"(<content type="xhtml"><div xmlns="http://www.w3.org/1999/xhtml"><p>&k;</p></div></content></entry></feed>)";
     const auto expanded = decode(bomb);
+    EXPECT_TRUE(expanded == nullptr || expanded->ArticleCount() == 2);
     if (expanded) { // whatever was built must not hold the expansion
         EXPECT_LT(expanded->Title().size(), 1000u);
         for (int i = 0; i < expanded->ArticleCount(); ++i)
-            EXPECT_LT(expanded->Article(i)->Title().size(), 1000u);
+            EXPECT_LT(expanded->Article(i)->Title().size() + expanded->Article(i)->Description().size(), 1000u);
     }
 }
 

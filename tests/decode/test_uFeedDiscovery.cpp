@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -88,4 +91,14 @@ TEST(UrlResolve, RelativeReferencesAgainstABase)
     EXPECT_TRUE(IsHttpUrl("HTTPS://example.org/1"));
     EXPECT_FALSE(IsHttpUrl("urn:uuid:1"));
     EXPECT_FALSE(IsHttpUrl("http://"));
+}
+
+TEST(FeedDiscovery, PageFromAFile)
+{
+    std::ifstream in(std::filesystem::path(ZORVANE_TEST_DATA_DIR) / "decode" / "site-announcing-feeds.html", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(DiscoverFeedLinks(bytes.str(), "http://web.example/index.php?page=1"),
+              (Links{"http://web.example/novinky/atom.xml", "https://feeds.example/rss", "http://web.example/feed.json"}));
 }
