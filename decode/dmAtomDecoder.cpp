@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace {
 
@@ -22,14 +23,40 @@ const xmlChar* chars(const char* text)
     return reinterpret_cast<const xmlChar*>(text);
 }
 
-std::string lowerTrimmed(std::string text)
+std::string_view trimmed(std::string_view text)
 {
     const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return {};
-    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The value of attribute name, read in place when the parser left it as one text node
+// (else copied into spare); empty when there is no such attribute.
+std::string_view attributeText(xmlNode* element, const char* name, std::string& spare)
+{
+    const xmlAttr* attribute = xmlHasProp(element, chars(name));
+    if (!attribute || !attribute->children)
+        return {};
+    const xmlNode* value = attribute->children;
+    if (value->type == XML_TEXT_NODE && !value->next && value->content)
+        return reinterpret_cast<const char*>(value->content);
+    spare = xml::Attribute(element, name);
+    return spare;
+}
+
+// True when attribute name, blanks around it ignored, equals one of the lower-case
+// values without regard to case.
+bool attributeIs(xmlNode* element, const char* name, std::initializer_list<std::string_view> values)
+{
+    std::string spare;
+    const std::string_view text = trimmed(attributeText(element, name, spare));
+    for (std::string_view value : values)
+        if (text.size() == value.size() &&
+            std::equal(text.begin(), text.end(), value.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return true;
+    return false;
 }
 
 // The elements of one Atom document: every name is looked up in the root's namespace.
@@ -71,26 +98,37 @@ private:
 
     // ---- links ----
 
+    static bool hasXmlBase(xmlNode* element)
+    {
+        return xmlHasNsProp(element, chars("base"), XML_XML_NAMESPACE) != nullptr;
+    }
+
     // The base address that applies to element: the document's address with every
     // xml:base from the root down to element itself resolved in turn.
-    std::string baseOf(xmlNode* element) const
+    const std::string& baseOf(xmlNode* element) const
     {
-        std::vector<std::string> bases;
         for (xmlNode* node = element; node && node->type == XML_ELEMENT_NODE; node = node->parent)
-            if (xmlChar* base = xmlGetNsProp(node, chars("base"), XML_XML_NAMESPACE)) {
-                bases.emplace_back(reinterpret_cast<const char*>(base));
-                xmlFree(base);
-            }
-        std::string resolved = FAddress;
-        for (auto base = bases.rbegin(); base != bases.rend(); ++base)
-            resolved = ResolveUrl(*base, resolved);
-        return resolved;
+            if (hasXmlBase(node))
+                return baseSetBy(node);
+        return FAddress;
+    }
+
+    // The base address element's own xml:base gives; each one is resolved once.
+    const std::string& baseSetBy(xmlNode* element) const
+    {
+        const auto known = FBases.find(element);
+        if (known != FBases.end())
+            return known->second;
+        xmlChar* base = xmlGetNsProp(element, chars("base"), XML_XML_NAMESPACE);
+        std::string resolved = ResolveUrl(base ? reinterpret_cast<const char*>(base) : "", baseOf(element->parent));
+        xmlFree(base);
+        return FBases.emplace(element, std::move(resolved)).first->second;
     }
 
     static bool isAlternate(xmlNode* link)
     {
-        const std::string rel = lowerTrimmed(xml::Attribute(link, "rel"));
-        return rel.empty() || rel == "alternate" || rel == "http://www.iana.org/assignments/relation/alternate";
+        return !xmlHasProp(link, chars("rel")) ||
+               attributeIs(link, "rel", {"", "alternate", "http://www.iana.org/assignments/relation/alternate"});
     }
 
     // The href of the parent's `link` that points to its page: rel="alternate" or no rel,
@@ -101,7 +139,7 @@ private:
         for (xmlNode* node = parent->children; node; node = node->next) {
             if (!isAtom(node, "link") || !isAlternate(node) || !xmlHasProp(node, chars("href")))
                 continue;
-            if (lowerTrimmed(xml::Attribute(node, "type")) == "text/html") {
+            if (attributeIs(node, "type", {"text/html"})) {
                 chosen = node;
                 break;
             }
@@ -128,22 +166,21 @@ private:
     {
         if (xmlHasProp(element, chars("src")))
             return TTextKind::Unusable; // content kept elsewhere
-        const std::string type = lowerTrimmed(xml::Attribute(element, "type"));
         if (FLegacy) {
             // Atom 0.3: a MIME type, and a mode saying how the content is carried.
-            const bool markup = type == "text/html" || type == "application/xhtml+xml";
-            const std::string mode = lowerTrimmed(xml::Attribute(element, "mode"));
-            if (mode == "escaped" || mode == "base64")
+            const bool markup = attributeIs(element, "type", {"text/html", "application/xhtml+xml"});
+            if (attributeIs(element, "mode", {"escaped", "base64"}))
                 return markup ? TTextKind::Html : TTextKind::Text;
             return markup ? TTextKind::Xhtml : TTextKind::Text;
         }
-        if (type.empty() || type == "text" || type == "text/plain")
+        if (!xmlHasProp(element, chars("type")) || attributeIs(element, "type", {"", "text", "text/plain"}))
             return TTextKind::Text;
-        if (type == "html" || type == "text/html")
+        if (attributeIs(element, "type", {"html", "text/html"}))
             return TTextKind::Html;
-        if (type == "xhtml" || type == "application/xhtml+xml")
+        if (attributeIs(element, "type", {"xhtml", "application/xhtml+xml"}))
             return TTextKind::Xhtml;
-        return type.starts_with("text/") ? TTextKind::Text : TTextKind::Unusable;
+        std::string spare;
+        return trimmed(attributeText(element, "type", spare)).starts_with("text/") ? TTextKind::Text : TTextKind::Unusable;
     }
 
     // Text and CDATA children in order; entities other than the predefined ones add nothing.
@@ -180,7 +217,7 @@ private:
     std::string characters(xmlNode* element) const
     {
         std::string text = directText(element);
-        if (FLegacy && lowerTrimmed(xml::Attribute(element, "mode")) == "base64")
+        if (FLegacy && attributeIs(element, "mode", {"base64"}))
             text = QByteArray::fromBase64(QByteArray::fromStdString(text)).toStdString();
         return text;
     }
@@ -245,6 +282,7 @@ private:
     xmlNode* FRoot;
     std::string FAddress;
     bool FLegacy;
+    mutable std::unordered_map<xmlNode*, std::string> FBases; // by the element carrying the xml:base
 };
 
 } // namespace

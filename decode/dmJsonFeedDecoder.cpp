@@ -6,28 +6,53 @@
 
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
 
 namespace {
 
 using json = nlohmann::json;
 
-class ENestedTooDeep : public std::runtime_error {
+// The library's own document builder, refusing nesting deeper than MaxNesting.
+class TNestingLimitedBuilder {
 public:
-    ENestedTooDeep() : std::runtime_error("JSON nested too deep") {}
+    explicit TNestingLimitedBuilder(json& document) : FBuilder(document, /*allow_exceptions=*/false) {}
+
+    bool null() { return FBuilder.null(); }
+    bool boolean(bool value) { return FBuilder.boolean(value); }
+    bool number_integer(json::number_integer_t value) { return FBuilder.number_integer(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return FBuilder.number_unsigned(value); }
+    bool number_float(json::number_float_t value, const json::string_t& text) { return FBuilder.number_float(value, text); }
+    bool string(json::string_t& value) { return FBuilder.string(value); }
+    bool binary(json::binary_t& value) { return FBuilder.binary(value); }
+    bool key(json::string_t& value) { return FBuilder.key(value); }
+    bool start_object(std::size_t size) { return enter() && FBuilder.start_object(size); }
+    bool end_object() { return leave() && FBuilder.end_object(); }
+    bool start_array(std::size_t size) { return enter() && FBuilder.start_array(size); }
+    bool end_array() { return leave() && FBuilder.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error)
+    {
+        return FBuilder.parse_error(position, token, error);
+    }
+
+private:
+    bool enter() { return ++FDepth <= TJsonFeedDecoder::MaxNesting; }
+    bool leave()
+    {
+        --FDepth;
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> FBuilder;
+    int FDepth = 0;
 };
 
-// The parsed document, or a discarded value when the text is not JSON. Throws
-// ENestedTooDeep for nesting beyond MaxNesting.
+// The parsed document, or a discarded value when the text is not JSON or nests too deep.
 json parseLimited(std::string_view text)
 {
-    const json::parser_callback_t limitNesting = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= TJsonFeedDecoder::MaxNesting)
-            throw ENestedTooDeep();
-        return true;
-    };
-    return json::parse(text.begin(), text.end(), limitNesting, /*allow_exceptions=*/false);
+    json document;
+    TNestingLimitedBuilder builder(document);
+    if (!json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true))
+        return json(json::value_t::discarded);
+    return document;
 }
 
 // The document; a text that is not valid UTF-8 is read with the invalid bytes replaced.
@@ -108,7 +133,7 @@ bool TJsonFeedDecoder::Decode(std::string_view text, std::string_view baseAddres
         if (isJsonFeed(document))
             channel = channelOf(document, baseAddress);
     } catch (...) {
-        channel.reset(); // too deep, or out of memory: no channel
+        channel.reset(); // out of memory: no channel
     }
     return channel == nullptr;
 }

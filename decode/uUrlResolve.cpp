@@ -3,6 +3,8 @@
 #include <libxml/uri.h>
 #include <libxml/xmlmemory.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -24,6 +26,18 @@ std::string_view trimmed(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// True when text starts with a scheme (RFC 3986: a letter, then letters, digits, "+",
+// "-" or ".", then ":"): an absolute reference, which resolution leaves as it is.
+bool hasScheme(std::string_view text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    return std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(colon), [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    });
 }
 
 // Percent-escapes what the URI grammar does not allow (spaces, bytes of non-ASCII
@@ -49,7 +63,7 @@ std::string ResolveUrl(std::string_view rawReference, std::string_view rawBase)
 {
     const std::string reference(trimmed(rawReference));
     const std::string base(trimmed(rawBase));
-    if (base.empty())
+    if (base.empty() || hasScheme(reference))
         return reference;
     std::string result;
     if (build(reference, base, result) || build(escapedForParsing(reference), escapedForParsing(base), result))
