@@ -1,6 +1,8 @@
 // Finding the feeds a page announces, and the address resolution both it and the
 // decoders rely on.
 
+#include "decode/dmFeedDecoder.h"
+#include "decode/uDownloadedFeed.h"
 #include "decode/uFeedDiscovery.h"
 #include "decode/uUrlResolve.h"
 
@@ -101,4 +103,35 @@ TEST(FeedDiscovery, PageFromAFile)
     bytes << in.rdbuf();
     EXPECT_EQ(DiscoverFeedLinks(bytes.str(), "http://web.example/index.php?page=1"),
               (Links{"http://web.example/novinky/atom.xml", "https://feeds.example/rss", "http://web.example/feed.json"}));
+}
+
+TEST(DownloadedFeed, FeedPageOrNeither)
+{
+    const std::string atom = R"(<feed xmlns="http://www.w3.org/2005/Atom"><title>a</title></feed>)";
+    const std::string announcing = page(R"(<link rel="alternate" type="application/atom+xml" href="atom.xml">)");
+    const std::string plain = page("");
+    struct Case {
+        const char* name;
+        std::string text;
+        bool addressWasAnnounced;
+        bool hasChannel;
+        std::string announced;
+        TFeedProblem problem;
+    };
+    const std::vector<Case> cases = {
+        {"feed", atom, false, true, "", TFeedProblem::None},
+        {"feed at an announced address", atom, true, true, "", TFeedProblem::None},
+        {"page announcing a feed", announcing, false, false, "http://site.example/dir/atom.xml", TFeedProblem::None},
+        {"page at an announced address", announcing, true, false, "", TFeedProblem::AnnouncedNotAFeed},
+        {"page without a feed", plain, false, false, "", TFeedProblem::NoFeedFound},
+        {"broken feed", "<rss><channel><title>x</channel>", false, false, "", TFeedProblem::NoFeedFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFeedDecoder decoder;
+        const TDownloadedFeed download = ReadDownloadedFeed(decoder, c.text, "http://site.example/dir/", c.addressWasAnnounced);
+        EXPECT_EQ(download.Channel != nullptr, c.hasChannel);
+        EXPECT_EQ(download.AnnouncedAddress, c.announced);
+        EXPECT_EQ(download.Problem, c.problem);
+    }
 }

@@ -5,9 +5,9 @@ QString FeedProblemText(TFeedProblem problem)
     switch (problem) {
     case TFeedProblem::None: break;
     case TFeedProblem::NoFeedFound:
-        return QStringLiteral("Adresa nevede na kanál a stránka na ní žádný kanál nenabízí.");
+        return QStringLiteral("Na adrese není čitelný kanál ani stránka, která by kanál nabízela.");
     case TFeedProblem::AnnouncedNotAFeed:
-        return QStringLiteral("Stránka nabízí kanál, ale na jeho adrese žádný kanál není.");
+        return QStringLiteral("Stránka nabízí kanál, ale na jeho adrese není čitelný kanál.");
     }
     return {};
 }
