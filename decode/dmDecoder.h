@@ -23,6 +23,15 @@ public:
     // Never throws.
     virtual bool Decode(std::string_view text, std::unique_ptr<TXMLChannel>& channel) = 0;
 
+    // As above, for a document downloaded from `baseAddress`: relative addresses in it are
+    // resolved against that address. Decoders of formats whose links are taken as written
+    // ignore it.
+    virtual bool Decode(std::string_view text, std::string_view baseAddress, std::unique_ptr<TXMLChannel>& channel)
+    {
+        (void)baseAddress;
+        return Decode(text, channel);
+    }
+
     static std::string GetElementText(xmlNode* element, const char* name)
     {
         return ::GetElementText(element, name);

@@ -8,7 +8,7 @@ bool TRSS1Decoder::Decode(std::string_view text, std::unique_ptr<TXMLChannel>& c
     channel.reset();
     try {
         xml::DocPtr doc = xml::ParseMemory(text);
-        decodeDocument(doc.get(), channel);
+        DecodeDocument(doc.get(), channel);
         return channel == nullptr;
     } catch (...) {
         // A feed that cannot be read simply gives no channel (or the part built so far).
@@ -16,7 +16,7 @@ bool TRSS1Decoder::Decode(std::string_view text, std::unique_ptr<TXMLChannel>& c
     }
 }
 
-void TRSS1Decoder::decodeDocument(xmlDoc* doc, std::unique_ptr<TXMLChannel>& channel)
+void TRSS1Decoder::DecodeDocument(xmlDoc* doc, std::unique_ptr<TXMLChannel>& channel)
 {
     xmlNode* root = xmlDocGetRootElement(doc);
     xmlNode* channelElement = xml::FirstChildElement(root, "channel");

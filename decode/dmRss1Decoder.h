@@ -6,11 +6,12 @@
 
 class TRSS1Decoder : public TXMLDecoder {
 public:
+    using TXMLDecoder::Decode;
     bool Decode(std::string_view text, std::unique_ptr<TXMLChannel>& channel) override;
+
+    // Decodes a document already parsed (any root; only a `channel` child of it counts).
+    static void DecodeDocument(xmlDoc* doc, std::unique_ptr<TXMLChannel>& channel);
 
     // The feed address of every decoded channel; a decoded channel only feeds a merge.
     static constexpr const char* UnknownRssLink = "unknown";
-
-private:
-    static void decodeDocument(xmlDoc* doc, std::unique_ptr<TXMLChannel>& channel);
 };

@@ -1,6 +1,8 @@
 // Every real-world feed of the shared corpus decodes without a crash, a hang or a leak,
-// and gives a channel exactly when it is an RSS document with a plain `channel` element.
+// and gives a channel exactly when it is an RSS document with a plain `channel` element
+// or an Atom document; RSS documents decode exactly as the RSS decoder alone reads them.
 
+#include "decode/dmFeedDecoder.h"
 #include "decode/dmRss1Decoder.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,23 @@ std::set<std::string> filesWithoutChannel()
     return names;
 }
 
+// The Atom documents, which SOURCES.md files under "Atom / not RSS (no channel)" with the
+// one plain XML document that is neither.
+const std::set<std::string> kAtomFiles = {"095-heise-atom.xml", "096-theverge-atom.xml", "097-atom10-example.xml",
+                                          "098-prefixed-atom.xml", "099-reddit-atom.xml", "100-atom03-i18n.xml"};
+
+std::string dump(const TXMLChannel* channel)
+{
+    if (!channel)
+        return "no channel";
+    std::string text = channel->Title() + "|" + channel->Link() + "|" + channel->Description() + "|" + channel->RssLink();
+    for (int i = 0; i < channel->ArticleCount(); ++i) {
+        const TXMLArticle& article = *channel->Article(i);
+        text += "\n" + article.Title() + "|" + article.Link() + "|" + article.Description();
+    }
+    return text;
+}
+
 } // namespace
 
 TEST(FeedsCorpus, EveryFeedDecodesToTheExpectedOutcome)
@@ -56,10 +75,16 @@ TEST(FeedsCorpus, EveryFeedDecodesToTheExpectedOutcome)
         if (entry.path().extension() != ".xml")
             continue;
         SCOPED_TRACE(name);
-        TRSS1Decoder decoder;
+        const std::string bytes = readBytes(entry.path());
+        TFeedDecoder decoder;
         std::unique_ptr<TXMLChannel> channel;
-        const bool stoppedEarly = decoder.Decode(readBytes(entry.path()), channel);
-        const bool expectChannel = !withoutChannel.count(name);
+        const bool stoppedEarly = decoder.Decode(bytes, "http://corpus.example/feeds/" + name, channel);
+        const bool expectChannel = !withoutChannel.count(name) || kAtomFiles.count(name);
+        if (!kAtomFiles.count(name)) {
+            std::unique_ptr<TXMLChannel> rss;
+            TRSS1Decoder().Decode(bytes, rss);
+            EXPECT_EQ(dump(channel.get()), dump(rss.get()));
+        }
         EXPECT_EQ(channel != nullptr, expectChannel);
         EXPECT_EQ(stoppedEarly, !expectChannel);
         for (int i = 0; channel && i < channel->ArticleCount(); ++i) {
@@ -70,12 +95,30 @@ TEST(FeedsCorpus, EveryFeedDecodesToTheExpectedOutcome)
     EXPECT_EQ(decoded, 120);
 }
 
+TEST(FeedsCorpus, AtomFeedsGiveTheirEntries)
+{
+    if (!fs::exists(kCorpus / "SOURCES.md"))
+        GTEST_SKIP() << "feeds corpus not found at " << kCorpus;
+    for (const std::string& name : kAtomFiles) {
+        SCOPED_TRACE(name);
+        TFeedDecoder decoder;
+        std::unique_ptr<TXMLChannel> channel;
+        decoder.Decode(readBytes(kCorpus / name), "http://corpus.example/", channel);
+        ASSERT_TRUE(channel);
+        EXPECT_FALSE(channel->Title().empty());
+        for (int i = 0; i < channel->ArticleCount(); ++i) {
+            EXPECT_FALSE(channel->Article(i)->Title().empty());
+            EXPECT_EQ(channel->Article(i)->Link().rfind("http", 0), 0u) << channel->Article(i)->Link();
+        }
+    }
+}
+
 TEST(FeedsCorpus, SpotChecksOfTrickyFeeds)
 {
     if (!fs::exists(kCorpus / "SOURCES.md"))
         GTEST_SKIP() << "feeds corpus not found at " << kCorpus;
     auto decodeFile = [](const char* name) {
-        TRSS1Decoder decoder;
+        TFeedDecoder decoder;
         std::unique_ptr<TXMLChannel> channel;
         decoder.Decode(readBytes(kCorpus / name), channel);
         return channel;

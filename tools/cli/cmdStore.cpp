@@ -1,10 +1,11 @@
-// Subcommands over data.xml and the decoder: decode, resave, page, merge.
+// Subcommands over data.xml and the decoders: decode, discover, resave, page, merge.
 
 #include "CliCommands.h"
 #include "CliJson.h"
 #include "CliStore.h"
 
-#include "decode/dmRss1Decoder.h"
+#include "decode/dmFeedDecoder.h"
+#include "decode/uFeedDiscovery.h"
 #include "store/dmDesktop.h"
 
 #include <fstream>
@@ -51,10 +52,11 @@ std::string channelJson(const TXMLChannel* channel)
     return json + "]}}";
 }
 
+// decode FILE [ADDRESS]: ADDRESS is where the document came from, for relative links.
 int decodeCommand(const cli::Args& args)
 {
-    if (args.size() != 1) {
-        std::cerr << "usage: zorvane-cli decode FILE\n";
+    if (args.empty() || args.size() > 2) {
+        std::cerr << "usage: zorvane-cli decode FILE [ADDRESS]\n";
         return 2;
     }
     const auto bytes = readInput(args[0]);
@@ -62,10 +64,27 @@ int decodeCommand(const cli::Args& args)
         std::cerr << "zorvane-cli: cannot read " << args[0] << '\n';
         return 2;
     }
-    TRSS1Decoder decoder;
+    TFeedDecoder decoder;
     std::unique_ptr<TXMLChannel> channel;
-    decoder.Decode(*bytes, channel);
+    decoder.Decode(*bytes, args.size() == 2 ? args[1] : std::string(), channel);
     std::cout << channelJson(channel.get()) << '\n';
+    return 0;
+}
+
+// discover FILE ADDRESS: the feeds the page FILE (downloaded from ADDRESS) announces.
+int discoverCommand(const cli::Args& args)
+{
+    if (args.size() != 2) {
+        std::cerr << "usage: zorvane-cli discover FILE ADDRESS\n";
+        return 2;
+    }
+    const auto bytes = readInput(args[0]);
+    if (!bytes) {
+        std::cerr << "zorvane-cli: cannot read " << args[0] << '\n';
+        return 2;
+    }
+    for (const std::string& link : DiscoverFeedLinks(*bytes, args[1]))
+        std::cout << link << '\n';
     return 0;
 }
 
@@ -118,9 +137,9 @@ int mergeCommand(const cli::Args& args)
     TXMLChannel* stored = store.channelNumber(args[0]);
     if (!stored)
         return reportNoSuchChannel(args[0], store.channels.size());
-    TRSS1Decoder decoder;
+    TFeedDecoder decoder;
     std::unique_ptr<TXMLChannel> received;
-    decoder.Decode(*bytes, received);
+    decoder.Decode(*bytes, stored->RssLink(), received);
     if (received) {
         TDesktop::MergeChannel(*stored, *received);
     } else {
@@ -130,7 +149,8 @@ int mergeCommand(const cli::Args& args)
     return 0;
 }
 
-const cli::CliRegistration decodeRegistration("decode", "decode FILE   (FILE - = standard input)", decodeCommand);
+const cli::CliRegistration decodeRegistration("decode", "decode FILE [ADDRESS]   (FILE - = standard input)", decodeCommand);
+const cli::CliRegistration discoverRegistration("discover", "discover FILE ADDRESS   (FILE - = standard input)", discoverCommand);
 const cli::CliRegistration resaveRegistration("resave", "resave", resaveCommand);
 const cli::CliRegistration pageRegistration("page", "page N", pageCommand);
 const cli::CliRegistration mergeRegistration("merge", "merge N FILE", mergeCommand);

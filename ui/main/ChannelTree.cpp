@@ -1,6 +1,7 @@
 #include "ui/main/ChannelTree.h"
 
 #include "ui/main/ChannelTreePaint.h"
+#include "ui/main/uFeedProblem.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -274,7 +275,9 @@ QString TRssTree::HintText(QTreeWidgetItem* row)
     const TNodeClass node = ClassifyNode(row);
     switch (node.Kind) {
     case TNodeKind::Article: return node.Article->Description;
-    case TNodeKind::Channel: return node.Channel->Description;
+    case TNodeKind::Channel:
+        return node.Channel->FeedProblem == TFeedProblem::None ? node.Channel->Description
+                                                               : FeedProblemText(node.Channel->FeedProblem);
     default: return {};
     }
 }

@@ -3,6 +3,7 @@
 // and description, and below it one row per shown article with its new/unread mark.
 // The rows carry the records TRssChannel and TRssArticle; a channel row owns its channel.
 
+#include "decode/uDownloadedFeed.h"
 #include "store/tpChannel.h"
 
 #include <QPersistentModelIndex>
@@ -23,6 +24,11 @@ struct TRssChannel {
     QString Description;
     bool Pending = false;
     std::unique_ptr<TXMLChannel> Channel; // the stored channel, released with the row
+    // Why the latest download of the channel gave no feed (None after a feed arrived).
+    TFeedProblem FeedProblem = TFeedProblem::None;
+    // The feed address a page announced and the channel took over; empty when its address
+    // was given by the user. A page found there is not followed again.
+    std::string AnnouncedRssLink;
 };
 
 // Record of an article row: copies of the article's fields; Status changes together with it.

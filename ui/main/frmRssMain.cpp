@@ -1,6 +1,6 @@
 #include "ui/main/frmRssMain.h"
 
-#include "decode/dmRss1Decoder.h"
+#include "decode/dmDecoder.h"
 #include "net/thHttp.h"
 #include "platform/tpKeyStore.h"
 #include "settings/dm.h"
@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-TfRssMain::TfRssMain(TRSS1Decoder& decoder, TDesktop& desktop, TData& data, QWidget* parent)
+TfRssMain::TfRssMain(TXMLDecoder& decoder, TDesktop& desktop, TData& data, QWidget* parent)
     : QMainWindow(parent), FDecoder(decoder), FDesktop(desktop), FData(data), FDispatcher(this)
 {
     setObjectName("fRssMain");

@@ -37,7 +37,7 @@ class TfSetup;
 struct TOpmlSkipped;
 class THttpLoaderList;
 class TQueueGauge;
-class TRSS1Decoder;
+class TXMLDecoder;
 class TTreeSplitter;
 struct TRestoredPlacement;
 
@@ -55,7 +55,7 @@ class TfRssMain : public QMainWindow {
 public:
     // Builds the window and runs its start-up (FormCreate). The decoder, the document and
     // the settings module belong to the caller and outlive the window.
-    TfRssMain(TRSS1Decoder& decoder, TDesktop& desktop, TData& data, QWidget* parent = nullptr);
+    TfRssMain(TXMLDecoder& decoder, TDesktop& desktop, TData& data, QWidget* parent = nullptr);
     // Stops accepting dropped links and destroys the loader pool.
     ~TfRssMain() override;
 
@@ -87,6 +87,9 @@ public:
     void UpdateTimerTimer();
     void ApplyProxyValues();
     void ShowQueueStatus(const QString& text);
+    // Applies a finished download to channel id: a feed updates its row, a page announcing
+    // a feed makes that the channel's address and downloads it (frmRssMainDiscovery.cpp).
+    void ApplyDownloadedText(std::int32_t id, const std::string& text);
 
     // ---- channel commands used by the start-up ----
     // Appends a row for a channel known only by its address and requests its download.
@@ -341,7 +344,7 @@ private:
     bool FAddressEntered = false;
     QString FPendingAddressSelect;
 
-    TRSS1Decoder& FDecoder;
+    TXMLDecoder& FDecoder;
     TDesktop& FDesktop;
     TData& FData;
     TQtDispatcher FDispatcher;

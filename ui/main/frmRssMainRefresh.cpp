@@ -4,7 +4,6 @@
 
 #include "ui/main/frmRssMain.h"
 
-#include "decode/dmRss1Decoder.h"
 #include "net/thHttp.h"
 #include "settings/dm.h"
 #include "settings/uProxySettings.h"
@@ -64,13 +63,8 @@ void TfRssMain::UpdateTimerTimer()
     std::string text;
     try {
         FLoaders->GetNextFinishedText(id, text);
-        if (id != -1 && !text.empty()) {
-            std::unique_ptr<TXMLChannel> received;
-            FDecoder.Decode(text, received);
-            // A channel deleted while its download ran gets no row back.
-            if (received && FindChannelNode(id))
-                UpdateChannelNode(id, std::move(received));
-        }
+        if (id != -1 && !text.empty())
+            ApplyDownloadedText(id, text);
     } catch (const std::exception& error) {
         // The result has left the pool and is not retried; the next tick comes as usual.
         UpdateTimer->start();

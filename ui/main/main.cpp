@@ -1,6 +1,6 @@
 // The program entry: the data modules, the main window and the message loop.
 
-#include "decode/dmRss1Decoder.h"
+#include "decode/dmFeedDecoder.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
 #include "support/uDbg.h"
@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     support::TNxDebugModule debugModule;
     support::DefaultChannel()->SetActive(true);
 
-    TRSS1Decoder decoder;
+    TFeedDecoder decoder;
     TDesktop desktop;
     TData data;
     int result = 0;

@@ -4,7 +4,7 @@
 // with ImageMagick's `import -window root`:
 //   xvfb-run -a -s "-screen 0 1280x800x24" mainwin_commands_screenshots OUTDIR
 
-#include "decode/dmRss1Decoder.h"
+#include "decode/dmFeedDecoder.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
 #include "tests/net/uTestHttpServer.h"
@@ -107,7 +107,7 @@ int main(int argc, char* argv[])
     OutDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(OutDir);
 
-    TRSS1Decoder decoder;
+    TFeedDecoder decoder;
     TDesktop desktop;
     TData data;
     TfRssMain window(decoder, desktop, data);

@@ -2,7 +2,7 @@
 // The real main window over a temporary program folder and settings store, with feeds
 // served by an in-process HTTP server on 127.0.0.1.
 
-#include "decode/dmRss1Decoder.h"
+#include "decode/dmFeedDecoder.h"
 #include "net/thHttp.h"
 #include "platform/tpKeyStore.h"
 #include "settings/dm.h"
@@ -160,7 +160,7 @@ protected:
 
     TfRssMain& CreateWindow(bool show = true)
     {
-        Decoder = std::make_unique<TRSS1Decoder>();
+        Decoder = std::make_unique<TFeedDecoder>();
         Desktop = std::make_unique<TDesktop>();
         Data = std::make_unique<TData>();
         Window = std::make_unique<TfRssMain>(*Decoder, *Desktop, *Data);
@@ -213,7 +213,7 @@ protected:
     QTemporaryDir Config;
     testnet::TTestHttpServer Server;
     std::vector<QString> Errors;
-    std::unique_ptr<TRSS1Decoder> Decoder;
+    std::unique_ptr<TFeedDecoder> Decoder;
     std::unique_ptr<TDesktop> Desktop;
     std::unique_ptr<TData> Data;
     std::unique_ptr<TfRssMain> Window;
