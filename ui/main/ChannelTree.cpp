@@ -4,6 +4,7 @@
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -238,32 +239,6 @@ void TRssTree::IterateNodes(bool deep, const TNodeCallback& callback) const
     }
 }
 
-void TRssTree::ApplyViewFilter(TViewFilter filter)
-{
-    auto admits = [filter](TArticleStatus status) {
-        switch (filter) {
-        case TViewFilter::NewOnly: return status == asNew;
-        case TViewFilter::NewAndUnread: return status == asNew || status == asUnread;
-        default: return true;
-        }
-    };
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        TChannelRow* channelRow = ChannelRowAt(i);
-        const bool wasExpanded = channelRow->isExpanded();
-        channelRow->setExpanded(false);
-        bool anyVisible = false;
-        for (int j = 0; j < channelRow->childCount(); ++j) {
-            auto* articleRow = static_cast<TArticleRow*>(channelRow->child(j));
-            const bool visible = admits(articleRow->Record.Status);
-            articleRow->setHidden(!visible);
-            anyVisible = anyVisible || visible;
-        }
-        channelRow->setHidden(!anyVisible);
-        if (wasExpanded && anyVisible)
-            channelRow->setExpanded(true);
-    }
-}
-
 QTreeWidgetItem* TRssTree::HotRow() const
 {
     return FHotIndex.isValid() ? itemFromIndex(FHotIndex) : nullptr;
@@ -325,12 +300,46 @@ void TRssTree::mouseMoveEvent(QMouseEvent* event)
 void TRssTree::mousePressEvent(QMouseEvent* event)
 {
     FHint->hide();
-    // A right click opens the menu without selecting; the menu acts on the selected row.
+    // A right click makes the row under the pointer the target of the menu: it becomes
+    // the selected row without being opened.
     if (event->button() == Qt::RightButton) {
         event->accept();
+        if (QTreeWidgetItem* row = itemAt(event->position().toPoint()))
+            SetCurrentRowQuietly(row, true);
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+void TRssTree::SetCurrentRowQuietly(QTreeWidgetItem* row, bool select)
+{
+    TFocusGuard guard(FRemovingRows);
+    const QSignalBlocker quiet(this);
+    const QModelIndex index = row ? indexFromItem(row) : QModelIndex();
+    selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                    : QItemSelectionModel::Clear);
+    viewport()->update();
+}
+
+void TRssTree::keyPressEvent(QKeyEvent* event)
+{
+    TFocusGuard keyboard(FKeyboardActing);
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            if (QTreeWidgetItem* row = currentItem()) {
+                emit RowOpenRequested(row);
+                event->accept();
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void TRssTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -1,6 +1,7 @@
 #include "ui/main/ChannelTreePaint.h"
 
 #include "ui/main/ChannelTree.h"
+#include "ui/main/uUnreadCounts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -61,6 +62,10 @@ void TRssTreeDelegate::paintChannelRow(QPainter* painter, const QStyleOptionView
     painter->setFont(FTree->RowFont(true, false));
     painter->setPen(titleColor);
     drawTextAt(painter, r.left() + 20, r.top() + 2, row.Record.Title);
+    // The count of new and unread articles follows the title in the title's style.
+    if (const int unread = UnreadCount(row))
+        drawTextAt(painter, r.left() + 20 + painter->fontMetrics().horizontalAdvance(row.Record.Title + u' '),
+                   r.top() + 2, QStringLiteral("(%1)").arg(unread));
     painter->setFont(FTree->RowFont(false, false));
     painter->setPen(descriptionColor);
     drawTextAt(painter, r.left() + 20, r.top() + metrics.SecondLineOffset, row.Record.Description);

@@ -76,6 +76,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
 
     switch (operation) {
     case TChannelOperation::Add:
+        fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
         if (fNewChannel->ShowModal() == mrOk)
             AddChannelByUrl(fNewChannel->Address());
@@ -85,6 +86,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         const std::int32_t id = node.Channel->Id;
         if (!node.Channel->Channel)
             return;
+        fNewChannel->setWindowTitle(QStringLiteral("Upravit kanál"));
         fNewChannel->Prepare(QString::fromStdString(node.Channel->Channel->RssLink()), node.Channel->Channel->AutoLoad());
         if (fNewChannel->ShowModal() != mrOk)
             return;
@@ -98,6 +100,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         channel.SetAutoLoad(fNewChannel->AutoLoad());
         RssTree->DeleteArticleRows(row);
         RssTree->viewport()->update();
+        ShowUnreadCounts();
         break;
     }
 
@@ -108,6 +111,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         if (TChannelRow* row = FindChannelNode(id))
             RssTree->DeleteChannelRow(row);
         UpdateActionStates();
+        ShowUnreadCounts();
         break;
     }
     }
