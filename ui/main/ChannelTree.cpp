@@ -330,7 +330,11 @@ void TRssTree::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
             if (QTreeWidgetItem* row = currentItem()) {
-                emit RowOpenRequested(row);
+                // A channel row opens or closes; an article row opens its article.
+                if (isChannelRow(row))
+                    row->setExpanded(!row->isExpanded());
+                else
+                    emit RowOpenRequested(row);
                 event->accept();
                 return;
             }

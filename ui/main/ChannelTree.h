@@ -150,7 +150,7 @@ public:
     static const QString EmptyTreeLine2;
 
 signals:
-    // Space or Enter on a row: open it again.
+    // Space or Enter on an article row: open it (again).
     void RowOpenRequested(QTreeWidgetItem* row);
 
 protected:

@@ -89,6 +89,12 @@ void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionView
     painter->setPen(option.palette.color(QPalette::Text));
     drawTextAt(painter, r.left() + 20, r.top() + 1, row.Record.Title);
 
+    // The row the keyboard is on shows a focus frame, so that N, P and the arrows can be followed.
+    if ((option.state & QStyle::State_HasFocus) && FTree->hasFocus()) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 1, Qt::DotLine));
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+
     const TTreeIcons& icons = FTree->Icons();
     if (status == asNew)
         painter->drawPixmap(r.left() + 4, r.top(), icons.NewMark);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -69,6 +70,16 @@ private:
     QWidget* FWidget;
     bool FWas;
 };
+
+// The article rows a channel shows after an update: as many as the received feed has
+// items. A downloaded feed without items keeps the rows shown before (the stored articles
+// up to the limit when there were none), so that it never blanks the channel.
+int rowsToShow(int receivedItems, bool downloaded, int rowsBefore)
+{
+    if (receivedItems > 0 || !downloaded)
+        return std::min(receivedItems, MaxArticleRows);
+    return rowsBefore > 0 ? rowsBefore : MaxArticleRows;
+}
 
 } // namespace
 
@@ -453,7 +464,10 @@ void TfRssMain::ApplyFirstPlacement()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize size(std::max(width(), area.width() * 7 / 10), std::max(height(), area.height() * 7 / 10));
+    // Wide enough for every toolbar command to show, when the screen allows.
+    const int toolbarWidth = ToolBar1->sizeHint().width() + 8;
+    const QSize size(std::max({width(), area.width() * 7 / 10, toolbarWidth}),
+                     std::max(height(), area.height() * 7 / 10));
     resize(size.boundedTo(area.size()));
     move(area.center() - QPoint(this->width() / 2, this->height() / 2));
 }
@@ -643,10 +657,7 @@ TChannelRow* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLC
     record.Description = QString::fromStdString(stored.Description());
     stored.SetId(record.Id);
 
-    // A feed without items keeps the rows the channel showed (all its stored articles when
-    // it showed none), rather than blanking it.
-    const int shownRows = receivedCount > 0 || !received ? receivedCount : (rowsBefore > 0 ? rowsBefore : MaxArticleRows);
-    const bool anyNew = RssTree->AppendArticleRows(row, std::min(shownRows, MaxArticleRows));
+    const bool anyNew = RssTree->AppendArticleRows(row, rowsToShow(receivedCount, received != nullptr, rowsBefore));
     row->setExpanded(wasExpanded || anyNew);
     FilterBar->ApplyToRow(row);
     if (!Loading)

@@ -287,7 +287,7 @@ private:
     bool FormCloseQuery();
     void SavePlacement();
     void ApplyPlacement(const TRestoredPlacement& placement);
-    // Without a stored placement: about 70% of the screen, centred.
+    // Without a stored placement: about 70% of the screen (wider when the toolbar needs it), centred.
     void ApplyFirstPlacement();
     void Timer1Timer();
 

@@ -277,13 +277,14 @@ TEST_F(ChannelTreeTest, DroppedLinkBecomesAChannelThatIsDownloaded)
     ASSERT_EQ(tree->ChannelRowCount(), 2);
     EXPECT_EQ(Row(0)->Record.Title, url);
     EXPECT_EQ(Row(0)->Record.Description, "Neznámý");
-    EXPECT_FALSE(Row(0)->Record.Pending);
+    EXPECT_TRUE(Row(0)->Record.Pending) << "dark until its first download is applied";
     EXPECT_NE(Row(0)->Record.Id, Row(1)->Record.Id);
 
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
         return Row(0)->Record.Title == "Upuštěný kanál" && Row(1)->Record.Title == "Upuštěný kanál";
     }));
+    EXPECT_FALSE(Row(0)->Record.Pending);
     EXPECT_EQ(Row(0)->childCount(), 1);
     EXPECT_EQ(Row(0)->Record.Channel->RssLink(), url.toStdString());
 }

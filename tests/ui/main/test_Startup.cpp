@@ -133,7 +133,7 @@ TEST_F(StartupTest, CarriedOverLinksBecomeChannelsAndOnlyTheyAreDownloaded)
     ASSERT_EQ(window.RssTree->ChannelRowCount(), 4);
     EXPECT_EQ(Row(2)->Record.Title.toStdString(), Server.Url("/a.xml"));
     EXPECT_EQ(Row(3)->Record.Description, "Neznámý");
-    EXPECT_FALSE(Row(2)->Record.Pending);
+    EXPECT_TRUE(Row(2)->Record.Pending) << "dark until its first download is applied";
     EXPECT_TRUE(Row(0)->Record.Pending);
     EXPECT_TRUE(Data->Links.empty());
     EXPECT_FALSE(window.FirstRunPending);
@@ -142,6 +142,7 @@ TEST_F(StartupTest, CarriedOverLinksBecomeChannelsAndOnlyTheyAreDownloaded)
         window.UpdateTimerTimer();
         return Row(2)->Record.Title == "Kanál A" && Row(3)->Record.Title == "Kanál B";
     }));
+    EXPECT_FALSE(Row(2)->Record.Pending);
     EXPECT_EQ(Server.Hits("/one.xml") + Server.Hits("/two.xml"), 0) << "AutoActualize is skipped for this start";
 
     ASSERT_TRUE(CloseWindow());
