@@ -26,11 +26,12 @@ TRowMetrics TRowMetrics::ForFontSize(int fontSize)
 
 namespace {
 
-// Keeps the view from treating rows that are about to disappear as a change of focus.
-class TFocusGuard {
+// Sets a flag for its own lifetime: rows about to disappear are no change of focus
+// (FRemovingRows), a key press is acting (FKeyboardActing).
+class TFlagGuard {
 public:
-    explicit TFocusGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-    ~TFocusGuard() { FFlag = FWas; }
+    explicit TFlagGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = FWas; }
 
 private:
     bool& FFlag;
@@ -114,7 +115,7 @@ TChannelRow* TRssTree::AppendChannelRow()
 
 void TRssTree::DeleteChannelRow(TChannelRow* row)
 {
-    TFocusGuard guard(FRemovingRows);
+    TFlagGuard guard(FRemovingRows);
     const QModelIndex current = currentIndex();
     if (current.isValid()) {
         QTreeWidgetItem* currentRow = itemFromIndex(current);
@@ -127,7 +128,7 @@ void TRssTree::DeleteChannelRow(TChannelRow* row)
 
 void TRssTree::DeleteAllRows()
 {
-    TFocusGuard guard(FRemovingRows);
+    TFlagGuard guard(FRemovingRows);
     clear();
 }
 
@@ -174,7 +175,7 @@ void TRssTree::DeleteArticleRows(TChannelRow* row)
     }
     if (row->childCount() == 0)
         return;
-    TFocusGuard guard(FRemovingRows);
+    TFlagGuard guard(FRemovingRows);
     const QModelIndex current = currentIndex();
     if (current.isValid() && itemFromIndex(current)->parent() == row)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -313,7 +314,7 @@ void TRssTree::mousePressEvent(QMouseEvent* event)
 
 void TRssTree::SetCurrentRowQuietly(QTreeWidgetItem* row, bool select)
 {
-    TFocusGuard guard(FRemovingRows);
+    TFlagGuard guard(FRemovingRows);
     const QSignalBlocker quiet(this);
     const QModelIndex index = row ? indexFromItem(row) : QModelIndex();
     selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
@@ -323,7 +324,7 @@ void TRssTree::SetCurrentRowQuietly(QTreeWidgetItem* row, bool select)
 
 void TRssTree::keyPressEvent(QKeyEvent* event)
 {
-    TFocusGuard keyboard(FKeyboardActing);
+    TFlagGuard keyboard(FKeyboardActing);
     switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:

@@ -112,19 +112,21 @@ void TTreeFilterBar::ApplyToRow(TChannelRow* row)
 
 bool TTreeFilterBar::eventFilter(QObject* watched, QEvent* event)
 {
-    // Esc in the search text closes the filter rather than stopping the page.
-    if (watched == EdFilter && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                Close();
-            return event->type() == QEvent::KeyPress;
-        }
-        // Down moves from the search into the tree's first shown row.
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
-            FTree->setFocus(Qt::TabFocusReason);
-            return true;
-        }
+    const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched != EdFilter || !keyEvent)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Esc in the search text closes the filter; the window's Esc (stop the page) does not see it.
+    if (key == Qt::Key_Escape) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            Close();
+        return true;
+    }
+    // Down goes on from the search into the tree.
+    if (key == Qt::Key_Down && event->type() == QEvent::KeyPress) {
+        FTree->setFocus(Qt::TabFocusReason);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

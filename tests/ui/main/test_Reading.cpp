@@ -291,13 +291,17 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
         window.FilterBar->EdFilter->setText(QString::fromUtf8(c.Text));
         EXPECT_EQ(shown(0), c.First);
         EXPECT_EQ(shown(1), c.Second);
-        if (*c.Text && !c.First.empty())
+        if (*c.Text && !c.First.empty()) {
             EXPECT_TRUE(Row(0)->isExpanded()) << "a search opens the channels with a match";
+        }
     }
 
-    // Esc in the search clears the filter: expansion and selection as before.
+    // Esc in the search clears the filter (and does not stop the page): expansion and
+    // selection as before.
+    QSignalSpy stopped(window.AcStop, &QAction::triggered);
     window.FilterBar->EdFilter->setFocus();
     QTest::keyClick(window.FilterBar->EdFilter, Qt::Key_Escape);
+    EXPECT_EQ(stopped.size(), 0);
     EXPECT_TRUE(window.FilterBar->isHidden());
     EXPECT_FALSE(window.AcFilter->isChecked());
     EXPECT_EQ(window.CbxView->currentIndex(), 0);
