@@ -12,6 +12,7 @@
 #include "ui/dialogs/frmImport.h"
 #include "ui/dialogs/frmNewChannel.h"
 #include "ui/dialogs/frmSetup.h"
+#include "ui/dialogs/qzDialogButtons.h"
 #include "ui/main/uDropUrls.h"
 #include "ui/main/uErrorDisplay.h"
 
@@ -23,6 +24,9 @@
 #include <functional>
 
 namespace {
+
+// The help context of the dialogs: the program's help page.
+constexpr int ProgramHelpContext = 1;
 
 // A command handler's error ends the handler and is shown; the window stays usable.
 void runHandler(const std::function<void()>& handler)
@@ -61,6 +65,14 @@ void TfRssMain::CreateDialogs()
     fImportLinks->setObjectName("fImportLinks");
     AboutForm = new TAboutForm(this);
     AboutForm->setObjectName("AboutForm");
+
+    // "Pomoc" of the dialogs opens the help page in a new page of the window.
+    const std::pair<QWidget*, TqzDialogButtons*> helped[] = {{fNewChannel, fNewChannel->DlgButtons},
+                                                             {fSetup, fSetup->qzDialogButtons1}};
+    for (const auto& [dialog, buttons] : helped) {
+        SetHelpContext(dialog, ProgramHelpContext);
+        connect(buttons, &TqzDialogButtons::HelpRequested, this, &TfRssMain::AcHelpExecute);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "tests/ui/main/uMainWindowFixture.h"
 #include "ui/browser/frIEBrowser.h"
 #include "ui/dialogs/frmNewChannel.h"
+#include "ui/dialogs/qzDialogButtons.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 
@@ -454,4 +455,17 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     ASSERT_EQ(window.Pages.size(), 2);
     EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(1).startsWith("Zorvane"); }, kWaitMs));
     EXPECT_TRUE(window.CurrentPage()->LocationURL().endsWith("help/napoveda.html"));
+
+    // "Pomoc" of the channel dialog opens it as well, in the window behind the dialog.
+    QTimer::singleShot(0, [] {
+        WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        if (auto* dialog = qobject_cast<TfNewChannel*>(QApplication::activeModalWidget())) {
+            dialog->DlgButtons->Button(bkHelp)->click();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    window.AcAddChannel->trigger();
+    ASSERT_EQ(window.Pages.size(), 3);
+    EXPECT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL().endsWith("help/napoveda.html"); }, kWaitMs));
+    EXPECT_EQ(window.RssTree->ChannelRowCount(), 1) << "the dialog itself was cancelled";
 }
