@@ -403,7 +403,9 @@ void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh)
             stored.InsertArticle(0, BoundedFeedText(article->Title()), std::move(link),
                                  BoundedFeedText(article->Description()), asNew);
     }
-    stored.SetTitle(BoundedFeedText(fresh.Title()));
+    // A feed without a title keeps the stored one.
+    if (!fresh.Title().empty())
+        stored.SetTitle(BoundedFeedText(fresh.Title()));
     stored.SetDescription(BoundedFeedText(fresh.Description()));
     stored.SetLink(BoundedFeedText(fresh.Link()));
 }

@@ -5,6 +5,7 @@
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -26,11 +27,12 @@ TRowMetrics TRowMetrics::ForFontSize(int fontSize)
 
 namespace {
 
-// Keeps the view from treating rows that are about to disappear as a change of focus.
-class TFocusGuard {
+// Sets a flag for its own lifetime: rows about to disappear are no change of focus
+// (FRemovingRows), a key press is acting (FKeyboardActing).
+class TFlagGuard {
 public:
-    explicit TFocusGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-    ~TFocusGuard() { FFlag = FWas; }
+    explicit TFlagGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = FWas; }
 
 private:
     bool& FFlag;
@@ -114,7 +116,7 @@ TChannelRow* TRssTree::AppendChannelRow()
 
 void TRssTree::DeleteChannelRow(TChannelRow* row)
 {
-    TFocusGuard guard(FRemovingRows);
+    TFlagGuard guard(FRemovingRows);
     const QModelIndex current = currentIndex();
     if (current.isValid()) {
         QTreeWidgetItem* currentRow = itemFromIndex(current);
@@ -127,7 +129,7 @@ void TRssTree::DeleteChannelRow(TChannelRow* row)
 
 void TRssTree::DeleteAllRows()
 {
-    TFocusGuard guard(FRemovingRows);
+    TFlagGuard guard(FRemovingRows);
     clear();
 }
 
@@ -174,7 +176,7 @@ void TRssTree::DeleteArticleRows(TChannelRow* row)
     }
     if (row->childCount() == 0)
         return;
-    TFocusGuard guard(FRemovingRows);
+    TFlagGuard guard(FRemovingRows);
     const QModelIndex current = currentIndex();
     if (current.isValid() && itemFromIndex(current)->parent() == row)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -236,32 +238,6 @@ void TRssTree::IterateNodes(bool deep, const TNodeCallback& callback) const
         for (int j = 0; j < channelRow->childCount(); ++j)
             if (!callback(channelRow->child(j)))
                 return;
-    }
-}
-
-void TRssTree::ApplyViewFilter(TViewFilter filter)
-{
-    auto admits = [filter](TArticleStatus status) {
-        switch (filter) {
-        case TViewFilter::NewOnly: return status == asNew;
-        case TViewFilter::NewAndUnread: return status == asNew || status == asUnread;
-        default: return true;
-        }
-    };
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        TChannelRow* channelRow = ChannelRowAt(i);
-        const bool wasExpanded = channelRow->isExpanded();
-        channelRow->setExpanded(false);
-        bool anyVisible = false;
-        for (int j = 0; j < channelRow->childCount(); ++j) {
-            auto* articleRow = static_cast<TArticleRow*>(channelRow->child(j));
-            const bool visible = admits(articleRow->Record.Status);
-            articleRow->setHidden(!visible);
-            anyVisible = anyVisible || visible;
-        }
-        channelRow->setHidden(!anyVisible);
-        if (wasExpanded && anyVisible)
-            channelRow->setExpanded(true);
     }
 }
 
@@ -328,12 +304,50 @@ void TRssTree::mouseMoveEvent(QMouseEvent* event)
 void TRssTree::mousePressEvent(QMouseEvent* event)
 {
     FHint->hide();
-    // A right click opens the menu without selecting; the menu acts on the selected row.
+    // A right click makes the row under the pointer the target of the menu: it becomes
+    // the selected row without being opened.
     if (event->button() == Qt::RightButton) {
         event->accept();
+        if (QTreeWidgetItem* row = itemAt(event->position().toPoint()))
+            SetCurrentRowQuietly(row, true);
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+void TRssTree::SetCurrentRowQuietly(QTreeWidgetItem* row, bool select)
+{
+    TFlagGuard guard(FRemovingRows);
+    const QSignalBlocker quiet(this);
+    const QModelIndex index = row ? indexFromItem(row) : QModelIndex();
+    selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                    : QItemSelectionModel::Clear);
+    viewport()->update();
+}
+
+void TRssTree::keyPressEvent(QKeyEvent* event)
+{
+    TFlagGuard keyboard(FKeyboardActing);
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            if (QTreeWidgetItem* row = currentItem()) {
+                // A channel row opens or closes; an article row opens its article.
+                if (isChannelRow(row))
+                    row->setExpanded(!row->isExpanded());
+                else
+                    emit RowOpenRequested(row);
+                event->accept();
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void TRssTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)

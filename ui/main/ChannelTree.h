@@ -135,8 +135,12 @@ public:
     // Gives the row its height for the current FontSize; always true.
     bool SetRowHeight(QTreeWidgetItem* row);
 
-    // Shows only the articles the filter admits and the channels that keep any (CbxViewChange).
-    void ApplyViewFilter(TViewFilter filter);
+    // Makes row the current row (none: no current row), selected or not, without the
+    // selection's notification and without opening it.
+    void SetCurrentRowQuietly(QTreeWidgetItem* row, bool select);
+    // True while a key press moves the current row or opens a row: what that opens keeps
+    // the keyboard focus in the tree.
+    bool KeyboardActing() const { return FKeyboardActing; }
 
     // Whether an expansion or collapse is being animated (clicks wait for its end).
     bool IsAnimating() const { return state() == QAbstractItemView::AnimatingState; }
@@ -151,8 +155,13 @@ public:
     static const QString EmptyTreeLine1;
     static const QString EmptyTreeLine2;
 
+signals:
+    // Space or Enter on an article row: open it (again).
+    void RowOpenRequested(QTreeWidgetItem* row);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -168,6 +177,7 @@ private:
     int FFontSize = 1;
     TTreeIcons FIcons;
     bool FRemovingRows = false;
+    bool FKeyboardActing = false;
     QPersistentModelIndex FHotIndex;
     TTreeHint* FHint = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ui/main/ChannelTreePaint.h"
 
 #include "ui/main/ChannelTree.h"
+#include "ui/main/uUnreadCounts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -61,6 +62,10 @@ void TRssTreeDelegate::paintChannelRow(QPainter* painter, const QStyleOptionView
     painter->setFont(FTree->RowFont(true, false));
     painter->setPen(titleColor);
     drawTextAt(painter, r.left() + 20, r.top() + 2, row.Record.Title);
+    // The count of new and unread articles follows the title in the title's style.
+    if (const int unread = UnreadCount(row))
+        drawTextAt(painter, r.left() + 20 + painter->fontMetrics().horizontalAdvance(row.Record.Title + u' '),
+                   r.top() + 2, QStringLiteral("(%1)").arg(unread));
     painter->setFont(FTree->RowFont(false, false));
     painter->setPen(descriptionColor);
     drawTextAt(painter, r.left() + 20, r.top() + metrics.SecondLineOffset, row.Record.Description);
@@ -83,6 +88,12 @@ void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionView
     painter->setFont(FTree->RowFont(status == asNew, hot));
     painter->setPen(option.palette.color(QPalette::Text));
     drawTextAt(painter, r.left() + 20, r.top() + 1, row.Record.Title);
+
+    // The row the keyboard is on shows a focus frame, so that N, P and the arrows can be followed.
+    if ((option.state & QStyle::State_HasFocus) && FTree->hasFocus()) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 1, Qt::DotLine));
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
 
     const TTreeIcons& icons = FTree->Icons();
     if (status == asNew)

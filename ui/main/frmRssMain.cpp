@@ -12,6 +12,9 @@
 #include "ui/main/uImageLists.h"
 #include "ui/main/uMainActions.h"
 #include "ui/main/uQueueGauge.h"
+#include "ui/main/uShortcuts.h"
+#include "ui/main/uTreeFilter.h"
+#include "ui/main/uUnreadCounts.h"
 #include "ui/main/uTreeSplitter.h"
 #include "zorvane_version.h"
 
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -68,6 +72,16 @@ private:
     bool FWas;
 };
 
+// The article rows a channel shows after an update: as many as the received feed has
+// items. A downloaded feed without items keeps the rows shown before (the stored articles
+// up to the limit when there were none), so that it never blanks the channel.
+int rowsToShow(int receivedItems, bool downloaded, int rowsBefore)
+{
+    if (receivedItems > 0 || !downloaded)
+        return std::min(receivedItems, MaxArticleRows);
+    return rowsBefore > 0 ? rowsBefore : MaxArticleRows;
+}
+
 } // namespace
 
 TfRssMain::TfRssMain(TXMLDecoder& decoder, TDesktop& desktop, TData& data, QWidget* parent)
@@ -87,6 +101,7 @@ TfRssMain::TfRssMain(TXMLDecoder& decoder, TDesktop& desktop, TData& data, QWidg
     createMenus();
     createTimersAndTray();
     connectCommands();
+    ApplyShortcuts(this, RssTree);
     CreateInstanceGuard();
 
     FormCreate();
@@ -118,6 +133,13 @@ void TfRssMain::createActions()
         {"AcActualizeChannel", &TfRssMain::AcActualizeChannel}, {"AcGoBlogHome", &TfRssMain::AcGoBlogHome},
         {"AcChannelToWin", &TfRssMain::AcChannelToWin}, {"EAcClosePage", &TfRssMain::EAcClosePage},
         {"AcImportOpml", &TfRssMain::AcImportOpml}, {"AcExportOpml", &TfRssMain::AcExportOpml},
+        {"AcMarkChannelRead", &TfRssMain::AcMarkChannelRead}, {"AcMarkAllRead", &TfRssMain::AcMarkAllRead},
+        {"AcNextUnread", &TfRssMain::AcNextUnread}, {"AcPreviousUnread", &TfRssMain::AcPreviousUnread},
+        {"AcFilter", &TfRssMain::AcFilter}, {"AcFind", &TfRssMain::AcFind},
+        {"AcFocusAddress", &TfRssMain::AcFocusAddress},
+        {"AcNewPage", &TfRssMain::AcNewPage}, {"AcClosePage", &TfRssMain::AcClosePage},
+        {"AcNextPage", &TfRssMain::AcNextPage},
+        {"AcPreviousPage", &TfRssMain::AcPreviousPage}, {"AcHelp", &TfRssMain::AcHelp},
     };
     for (const TActionDef& def : MainActionDefs()) {
         const auto slot = std::find_if(std::begin(members), std::end(members),
@@ -134,6 +156,7 @@ void TfRssMain::createActions()
     AcRefreshAllItem->setIcon(AcRefresh->icon());
     AcRefreshAllItem->setToolTip(AcRefresh->toolTip());
     AcRefreshAllItem->setStatusTip(AcRefresh->statusTip());
+    AcFilter->setCheckable(true);
 }
 
 void TfRssMain::createToolBar()
@@ -145,11 +168,11 @@ void TfRssMain::createToolBar()
     ToolBar1->setIconSize(QSize(32, 32));
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     const QList<QAction*> groups[] = {
-        {AcExpand, AcCollapse},
+        {AcExpand, AcCollapse, AcFilter},
         {AcAddChannel, AcEditLink, AcDeleteLink},
         {AcRefresh},
         {AcImport, AcSetup},
-        {AcAbout},
+        {AcAbout, AcHelp},
         {AcBack, AcForward, AcStop, AcActualize, AcHome},
     };
     bool first = true;
@@ -174,22 +197,12 @@ void TfRssMain::createTreePanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The filter bar: created hidden, and nothing shows it.
-    FilterBar = new QWidget(TreePanel);
-    FilterBar->setObjectName("FilterBar");
-    auto* filterLayout = new QHBoxLayout(FilterBar);
-    filterLayout->setContentsMargins(4, 2, 4, 2);
-    filterLayout->addWidget(new QLabel(QStringLiteral("Zobrazit"), FilterBar));
-    CbxView = new QComboBox(FilterBar);
-    CbxView->setObjectName("CbxView");
-    CbxView->addItems({QStringLiteral("Všechny kanály i články"), QStringLiteral("Pouze novinky"),
-                       QStringLiteral("Nové a nepřečtené")});
-    CbxView->setCurrentIndex(0);
-    filterLayout->addWidget(CbxView, 1);
+    RssTree = new TRssTree(TreePanel);
+    // The filter bar above the tree: hidden until the filter command shows it.
+    FilterBar = new TTreeFilterBar(RssTree, TreePanel);
+    CbxView = FilterBar->CbxView;
     FilterBar->hide();
     layout->addWidget(FilterBar);
-
-    RssTree = new TRssTree(TreePanel);
     layout->addWidget(RssTree, 1);
     TreePanel->installEventFilter(this);
 }
@@ -234,6 +247,11 @@ void TfRssMain::createBrowserArea()
     Splitter->setCollapsible(1, false);
     setCentralWidget(Splitter);
     Splitter->SetInitialPanelWidth(InitialTreePanelWidth);
+
+    // Tab goes from the filter bar through the tree to the address box, then into the page.
+    QWidget::setTabOrder(FilterBar->EdFilter, CbxView);
+    QWidget::setTabOrder(CbxView, RssTree);
+    QWidget::setTabOrder(RssTree, EdAdresa);
 }
 
 void TfRssMain::createStatusBar()
@@ -261,6 +279,9 @@ void TfRssMain::createMenus()
     TreeMenu->addAction(AcActualizeChannel);
     TreeMenu->addAction(AcRefreshAllItem);
     TreeMenu->addSeparator();
+    TreeMenu->addAction(AcMarkChannelRead);
+    TreeMenu->addAction(AcMarkAllRead);
+    TreeMenu->addSeparator();
     TreeMenu->addAction(AcGoBlogHome);
     TreeMenu->addAction(AcChannelToWin);
     TreeMenu->addSeparator();
@@ -273,6 +294,7 @@ void TfRssMain::createMenus()
     TreeMenu->addSeparator();
     TreeMenu->addAction(AcExpand);
     TreeMenu->addAction(AcCollapse);
+    TreeMenu->addAction(AcFind);
 
     // The window has no menu bar: the toolbar's import button also opens the OPML commands.
     ImportMenu = new QMenu(this);
@@ -318,10 +340,10 @@ void TfRssMain::connectCommands()
     });
     connect(RssTree, &QTreeWidget::itemSelectionChanged, this, &TfRssMain::RssTreeChange);
     connect(RssTree, &QWidget::customContextMenuRequested, this, &TfRssMain::TreeMenuPopup);
-    connect(CbxView, &QComboBox::currentIndexChanged, this, &TfRssMain::CbxViewChange);
     connect(TabSet->tabBar(), &QWidget::customContextMenuRequested, this, &TfRssMain::IEPageMenuPopup);
     ConnectChannelCommands();
     ConnectBrowserCommands();
+    ConnectReadingCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -364,6 +386,7 @@ void TfRssMain::FormCreate()
     TakeOverCarriedLinks();
     FirstRunPending = RssTree->ChannelRowCount() == 0;
     UpdateActionStates();
+    ShowUnreadCounts();
 }
 
 bool TfRssMain::LoadChannels()
@@ -425,7 +448,8 @@ void TfRssMain::ShowWithPlacement()
 
 void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
 {
-    if (!placement.Restored) {
+    if (!placement.Restored || !placement.Bounds) {
+        ApplyFirstPlacement();
         show();
         return;
     }
@@ -433,8 +457,10 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
         const TPlacementRect& r = *placement.Bounds;
         setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     }
-    if (placement.TreePanelWidth)
-        Splitter->SetPanelWidth(std::max(0, *placement.TreePanelWidth));
+    // The restored width is the one kept until a drag changes it, so a start that leaves
+    // the splitter alone stores it again.
+    if (placement.TreePanelWidth && *placement.TreePanelWidth > 1)
+        Splitter->SetInitialPanelWidth(*placement.TreePanelWidth);
     switch (placement.Show) {
     case TRestoredShow::Maximized:
         showMaximized();
@@ -448,6 +474,20 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
         break;
     }
     // The toolbar spans the window here, so the stored placement leaves its width alone.
+}
+
+void TfRssMain::ApplyFirstPlacement()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Wide enough for every toolbar command to show, when the screen allows.
+    const int toolbarWidth = ToolBar1->sizeHint().width() + 8;
+    const QSize size(std::max({width(), area.width() * 7 / 10, toolbarWidth}),
+                     std::max(height(), area.height() * 7 / 10));
+    resize(size.boundedTo(area.size()));
+    move(area.center() - QPoint(this->width() / 2, this->height() / 2));
 }
 
 void TfRssMain::showEvent(QShowEvent* event)
@@ -618,6 +658,7 @@ TChannelRow* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLC
     }
     RssTree->SetRowHeight(row);
     const bool wasExpanded = row->isExpanded();
+    const int rowsBefore = row->childCount();
     TPaintSuspension suspended(RssTree);
 
     RssTree->DeleteArticleRows(row);
@@ -635,8 +676,11 @@ TChannelRow* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLC
     record.Description = QString::fromStdString(stored.Description());
     stored.SetId(record.Id);
 
-    const bool anyNew = RssTree->AppendArticleRows(row, std::min(receivedCount, MaxArticleRows));
+    const bool anyNew = RssTree->AppendArticleRows(row, rowsToShow(receivedCount, received != nullptr, rowsBefore));
     row->setExpanded(wasExpanded || anyNew);
+    FilterBar->ApplyToRow(row);
+    if (!Loading)
+        ShowUnreadCounts();
     return row;
 }
 
@@ -658,7 +702,7 @@ void TfRssMain::ApplyFontSizeSetting()
 
 void TfRssMain::CbxViewChange(int index)
 {
-    RssTree->ApplyViewFilter(static_cast<TViewFilter>(std::clamp(index, 0, 2)));
+    CbxView->setCurrentIndex(std::clamp(index, 0, 2));
 }
 
 void TfRssMain::TreePanelResize()
@@ -669,21 +713,25 @@ void TfRssMain::TreePanelResize()
 void TfRssMain::TreeMenuPopup(const QPoint& pos)
 {
     TreeMenuPoint = RssTree->viewport()->mapToGlobal(pos);
+    // A right click has made the row under the pointer the selected one.
+    UpdateActionStates();
     TreeMenu->popup(TreeMenuPoint);
 }
 
 void TfRssMain::RssTreeChange()
 {
-    OpenArticleRow(RssTree->FirstSelectedRow());
+    OpenRowFromTree(RssTree->FirstSelectedRow());
     UpdateActionStates();
     RssTree->viewport()->update();
 }
 
 void TfRssMain::UpdateActionStates()
 {
-    const bool channelSelected = ClassifyNode(RssTree->FirstSelectedRow()).Kind == TNodeKind::Channel;
+    // A selected article row stands for its channel (a right click selects without opening).
+    const bool channelSelected = ClassifyNode(RssTree->FirstSelectedRow()).Kind != TNodeKind::None;
     AcEditLink->setEnabled(channelSelected);
     AcDeleteLink->setEnabled(channelSelected);
+    AcMarkChannelRead->setEnabled(TargetChannelRow() != nullptr);
     UpdateBrowserActionStates();
 }
 

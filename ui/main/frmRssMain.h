@@ -38,6 +38,7 @@ struct TOpmlSkipped;
 class THttpLoaderList;
 class TQueueGauge;
 class TXMLDecoder;
+class TTreeFilterBar;
 class TTreeSplitter;
 struct TRestoredPlacement;
 
@@ -70,15 +71,35 @@ public:
     TChannelRow* FindChannelNode(std::int32_t id) const { return RssTree->FindChannelNode(id); }
     std::int32_t NextChannelId() { return ++LastChannelId; }
     static TNodeClass ClassifyNode(QTreeWidgetItem* row) { return TRssTree::ClassifyNode(row); }
-    void MarkReadByUrl(const QString& url) { RssTree->MarkReadByUrl(url); }
+    void MarkReadByUrl(const QString& url);
     void IterateNodes(bool deep, const TNodeCallback& callback) const { RssTree->IterateNodes(deep, callback); }
     bool SetRowHeight(QTreeWidgetItem* row) { return RssTree->SetRowHeight(row); }
     void AcExpandExecute();
     void AcCollapseExecute();
     // Re-reads FontSize after the settings dialog: every row takes its new height at once.
     void ApplyFontSizeSetting();
-    // The hidden filter bar's choice (0 all, 1 new only, 2 new and unread).
+    // The filter bar's choice (0 all, 1 new only, 2 new and unread).
     void CbxViewChange(int index);
+
+    // ---- reading (frmRssMainReading.cpp) ----
+    // The new and unread count of every channel row is drawn with it; the total goes into
+    // the window title and the tray tooltip.
+    void ShowUnreadCounts();
+    // The channel of the selected row, else of the current row: the target of the
+    // commands on "this channel".
+    TChannelRow* TargetChannelRow() const;
+    void AcMarkChannelReadExecute();
+    void AcMarkAllReadExecute();
+    // N and P: the next or previous new or unread article across channels, opened.
+    void AcNextUnreadExecute(bool forward);
+    // The filter bar: shown with the focus in its search text, or closed and cleared.
+    void AcFilterExecute(bool show);
+    void AcFocusAddressExecute();
+    void AcNewPageExecute();
+    // Ctrl+Tab, Ctrl+Shift+Tab: the page step tabs away, round the ends.
+    void AcNextPageExecute(int step);
+    // The program's help page in a new page.
+    void AcHelpExecute();
 
     // ---- refresh cycle ----
     void RefreshAllChannels();
@@ -207,7 +228,7 @@ public:
 
     QToolBar* ToolBar1 = nullptr;
     QWidget* TreePanel = nullptr;
-    QWidget* FilterBar = nullptr;
+    TTreeFilterBar* FilterBar = nullptr;
     QComboBox* CbxView = nullptr;
     TRssTree* RssTree = nullptr;
     TTreeSplitter* Splitter = nullptr;
@@ -245,6 +266,18 @@ public:
     QAction* AcImportOpml = nullptr;
     QAction* AcExportOpml = nullptr;
     QAction* AcRefreshAllItem = nullptr; // AcRefresh in the tree's menu, "Aktualizovat vše"
+    QAction* AcMarkChannelRead = nullptr;
+    QAction* AcMarkAllRead = nullptr;
+    QAction* AcNextUnread = nullptr;
+    QAction* AcPreviousUnread = nullptr;
+    QAction* AcFilter = nullptr; // the filter bar shown or hidden
+    QAction* AcFind = nullptr;   // the filter bar shown with the focus in its search text
+    QAction* AcFocusAddress = nullptr;
+    QAction* AcNewPage = nullptr;
+    QAction* AcClosePage = nullptr; // the page in view (Ctrl+W)
+    QAction* AcNextPage = nullptr;
+    QAction* AcPreviousPage = nullptr;
+    QAction* AcHelp = nullptr;
 
     TfSetup* fSetup = nullptr;
     TfNewChannel* fNewChannel = nullptr;
@@ -294,6 +327,8 @@ private:
     bool FormCloseQuery();
     void SavePlacement();
     void ApplyPlacement(const TRestoredPlacement& placement);
+    // Without a stored placement: about 70% of the screen (wider when the toolbar needs it), centred.
+    void ApplyFirstPlacement();
     void Timer1Timer();
 
     // Notification area.
@@ -308,6 +343,11 @@ private:
     void RegisterDropTarget();
     void UnregisterDropTarget();
 
+    // Reading commands, counts, filter and pages by keyboard (frmRssMainReading.cpp).
+    void ConnectReadingCommands();
+    // Opens an article row; from the keyboard the focus stays in the tree.
+    void OpenRowFromTree(QTreeWidgetItem* row);
+
     // Channel commands and the first-run offer (frmRssMainChannels.cpp).
     void ConnectChannelCommands();
     void OfferRecommendedChannels();
@@ -320,7 +360,8 @@ private:
     void CreatePagesList();
     void OpenStartPage();
     void SaveTypedUrls();
-    void OpenArticleRow(QTreeWidgetItem* row);
+    // Opens an article row in the current page; focusPage gives the page the keyboard focus.
+    void OpenArticleRow(QTreeWidgetItem* row, bool focusPage);
     void UpdateBrowserActionStates();
     void IEPageMenuPopup(const QPoint& pos);
 

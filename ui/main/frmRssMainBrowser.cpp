@@ -204,7 +204,7 @@ bool TfRssMain::NavigateFromBox(browser::TIEBrowser* page, const QString& addres
     return true;
 }
 
-void TfRssMain::OpenArticleRow(QTreeWidgetItem* row)
+void TfRssMain::OpenArticleRow(QTreeWidgetItem* row, bool focusPage)
 {
     if (!row)
         return;
@@ -222,7 +222,8 @@ void TfRssMain::OpenArticleRow(QTreeWidgetItem* row)
     // A script address is not navigated: nothing would end the wait then.
     if (!NavigateFromBox(page, url))
         EndWaitCursor();
-    page->FocusDocument();
+    if (focusPage)
+        page->FocusDocument();
 
     node.Article->Status = asRead;
     if (TXMLChannel* channel = node.Channel->Channel.get()) {
@@ -234,6 +235,7 @@ void TfRssMain::OpenArticleRow(QTreeWidgetItem* row)
             article->SetStatus(asRead);
     }
     RssTree->clearSelection();
+    ShowUnreadCounts();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -312,11 +314,6 @@ void TfRssMain::AcStopExecute()
 void TfRssMain::AcActualizeExecute()
 {
     CurrentPage()->Refresh2();
-}
-
-void TfRssMain::AcHomeExecute()
-{
-    CurrentPage()->GoHome();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "ui/dialogs/frmImport.h"
 #include "ui/dialogs/frmNewChannel.h"
 #include "ui/dialogs/frmSetup.h"
+#include "ui/dialogs/qzDialogButtons.h"
 #include "ui/main/uDropUrls.h"
 #include "ui/main/uErrorDisplay.h"
 
@@ -23,6 +24,9 @@
 #include <functional>
 
 namespace {
+
+// The help context of the dialogs: the program's help page.
+constexpr int ProgramHelpContext = 1;
 
 // A command handler's error ends the handler and is shown; the window stays usable.
 void runHandler(const std::function<void()>& handler)
@@ -63,6 +67,14 @@ void TfRssMain::CreateDialogs()
     fImportLinks->setObjectName("fImportLinks");
     AboutForm = new TAboutForm(this);
     AboutForm->setObjectName("AboutForm");
+
+    // "Pomoc" of the dialogs opens the help page in a new page of the window.
+    const std::pair<QWidget*, TqzDialogButtons*> helped[] = {{fNewChannel, fNewChannel->DlgButtons},
+                                                             {fSetup, fSetup->qzDialogButtons1}};
+    for (const auto& [dialog, buttons] : helped) {
+        SetHelpContext(dialog, ProgramHelpContext);
+        connect(buttons, &TqzDialogButtons::HelpRequested, this, &TfRssMain::AcHelpExecute);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -78,6 +90,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
 
     switch (operation) {
     case TChannelOperation::Add:
+        fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
         if (fNewChannel->ShowModal() == mrOk)
             AddChannelByUrl(fNewChannel->Address());
@@ -87,6 +100,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         const std::int32_t id = node.Channel->Id;
         if (!node.Channel->Channel)
             return;
+        fNewChannel->setWindowTitle(QStringLiteral("Upravit kanál"));
         fNewChannel->Prepare(QString::fromStdString(node.Channel->Channel->RssLink()), node.Channel->Channel->AutoLoad());
         if (fNewChannel->ShowModal() != mrOk)
             return;
@@ -100,6 +114,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         channel.SetAutoLoad(fNewChannel->AutoLoad());
         RssTree->DeleteArticleRows(row);
         RssTree->viewport()->update();
+        ShowUnreadCounts();
         break;
     }
 
@@ -110,6 +125,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         if (TChannelRow* row = FindChannelNode(id))
             RssTree->DeleteChannelRow(row);
         UpdateActionStates();
+        ShowUnreadCounts();
         break;
     }
     }

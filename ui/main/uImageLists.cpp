@@ -333,6 +333,40 @@ void drawImport(QPainter& p)
     drawVerticalArrow(p, 24, 14, 31, true, QColor(0x2a, 0xb0, 0x2a));
 }
 
+// A funnel over a magnifying glass: the tree's filter and search.
+void drawFilter(QPainter& p)
+{
+    p.setPen(outlinePen(QColor(0x40, 0x40, 0x60), 1.4));
+    p.setBrush(QColor(0xf0, 0xc8, 0x40));
+    p.drawPolygon(QPolygonF({{3, 4}, {27, 4}, {18, 15}, {18, 24}, {12, 28}, {12, 15}}));
+    p.setPen(outlinePen(QColor(0x20, 0x20, 0x20), 3.2));
+    p.drawLine(QPointF(25, 25), QPointF(30, 30));
+    p.setPen(outlinePen(QColor(0x20, 0x20, 0x20), 1.6));
+    p.setBrush(QColor(0xc8, 0xe4, 0xff));
+    p.drawEllipse(QPointF(21, 21), 6, 6);
+}
+
+// A blue disc with a white question mark.
+void drawHelp(QPainter& p)
+{
+    QRadialGradient fill(QPointF(12, 10), 20);
+    fill.setColorAt(0, QColor(0x80, 0xb8, 0xff));
+    fill.setColorAt(1, QColor(0x18, 0x50, 0xb0));
+    p.setPen(outlinePen(QColor(0x10, 0x30, 0x70), 1.4));
+    p.setBrush(fill);
+    p.drawEllipse(QPointF(16, 16), 14, 14);
+    p.setPen(outlinePen(Qt::white, 3.4));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath mark;
+    mark.moveTo(11, 12);
+    mark.cubicTo(11, 6.5, 21, 6.5, 21, 12);
+    mark.cubicTo(21, 16, 16, 16, 16, 20);
+    p.drawPath(mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(16, 25), 2.2, 2.2);
+}
+
 using TDrawFunction = void (*)(QPainter&);
 
 TDrawFunction toolDrawFunction(TToolImage image)
@@ -352,6 +386,8 @@ TDrawFunction toolDrawFunction(TToolImage image)
     case TToolImage::ReloadPage: return drawReloadPage;
     case TToolImage::Home: return drawHome;
     case TToolImage::Import: return drawImport;
+    case TToolImage::Filter: return drawFilter;
+    case TToolImage::Help: return drawHelp;
     }
     return drawAbout;
 }

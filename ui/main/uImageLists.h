@@ -1,6 +1,6 @@
 #pragma once
 // The program's pictures, drawn at start: the four pictures of the channel tree and the
-// fourteen toolbar pictures (normal and disabled), each clear at 16 and at 32 pixels.
+// sixteen toolbar pictures (normal and disabled), each clear at 16 and at 32 pixels.
 
 #include <QIcon>
 #include <QPixmap>
@@ -21,13 +21,15 @@ enum class TToolImage {
     ReloadPage = 11,
     Home = 12,
     Import = 13,
+    Filter = 14,
+    Help = 15,
 };
 
 enum class TTreeImage { PendingLamp, FreshLamp, NewMark, UnreadMark };
 
 class TImageLists {
 public:
-    static constexpr int ToolImageCount = 14;
+    static constexpr int ToolImageCount = 16;
 
     // A tree picture of size x size pixels on a transparent background.
     static QPixmap TreeImage(TTreeImage image, int size = 16);

@@ -24,6 +24,24 @@ const std::vector<TActionDef>& MainActionDefs()
         {"EAcClosePage", QStringLiteral("Zavři stránku"), QString(), std::nullopt},
         {"AcImportOpml", QStringLiteral("Importovat OPML…"), QStringLiteral("Importovat OPML|Přidat kanály ze souboru OPML"), std::nullopt},
         {"AcExportOpml", QStringLiteral("Exportovat OPML…"), QStringLiteral("Exportovat OPML|Uložit seznam kanálů do souboru OPML"), std::nullopt},
+        // Commands beyond the toolbar's first set: reading, filtering, pages by keyboard, help.
+        {"AcMarkChannelRead", QStringLiteral("Označit kanál jako přečtený"),
+         QStringLiteral("Označit kanál jako přečtený|Označí všechny články vybraného kanálu jako přečtené"), std::nullopt},
+        {"AcMarkAllRead", QStringLiteral("Označit vše jako přečtené"),
+         QStringLiteral("Označit vše jako přečtené|Označí všechny články všech kanálů jako přečtené"), std::nullopt},
+        {"AcNextUnread", QStringLiteral("Další nepřečtený článek"),
+         QStringLiteral("Další nepřečtený|Otevře další nový nebo nepřečtený článek"), std::nullopt},
+        {"AcPreviousUnread", QStringLiteral("Předchozí nepřečtený článek"),
+         QStringLiteral("Předchozí nepřečtený|Otevře předchozí nový nebo nepřečtený článek"), std::nullopt},
+        {"AcFilter", QStringLiteral("Filtr"), QStringLiteral("Filtr|Zobrazit jen nepřečtené nebo hledané články"), I::Filter},
+        {"AcFind", QStringLiteral("Hledat"), QStringLiteral("Hledat|Hledat v názvech článků"), std::nullopt},
+        {"AcFocusAddress", QStringLiteral("Adresa"), QStringLiteral("Adresa|Přejít do adresního řádku"), std::nullopt},
+        {"AcNewPage", QStringLiteral("Nová stránka"), QStringLiteral("Nová stránka|Otevřít novou stránku"), std::nullopt},
+        {"AcClosePage", QStringLiteral("Zavřít stránku"), QStringLiteral("Zavřít stránku|Zavře stránku, která je vidět"), std::nullopt},
+        {"AcNextPage", QStringLiteral("Další stránka"), QStringLiteral("Další stránka|Přepnout na další stránku"), std::nullopt},
+        {"AcPreviousPage", QStringLiteral("Předchozí stránka"),
+         QStringLiteral("Předchozí stránka|Přepnout na předchozí stránku"), std::nullopt},
+        {"AcHelp", QStringLiteral("Pomoc"), QStringLiteral("Pomoc|Nápověda k programu"), I::Help},
     };
     return defs;
 }

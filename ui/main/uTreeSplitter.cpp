@@ -34,6 +34,23 @@ int TTreeSplitter::PanelWidth() const
 
 void TTreeSplitter::SetPanelWidth(int width)
 {
+    // Before the first showing the panels have no real widths to share out; the width is
+    // given again once they have.
+    if (!isVisible())
+        FPendingWidth = width;
+    applyPanelWidth(width);
+}
+
+void TTreeSplitter::showEvent(QShowEvent* event)
+{
+    QSplitter::showEvent(event);
+    if (FPendingWidth >= 0)
+        applyPanelWidth(FPendingWidth);
+    FPendingWidth = -1;
+}
+
+void TTreeSplitter::applyPanelWidth(int width)
+{
     if (count() < 2)
         return;
     const QList<int> widths = sizes();

@@ -31,12 +31,16 @@ public:
 
 protected:
     QSplitterHandle* createHandle() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class TTreeSplitterHandle;
     void DragEnded();
 
+    void applyPanelWidth(int width);
+
     int FRememberedWidth = 0;
+    int FPendingWidth = -1; // given before the splitter was first laid out
 };
 
 class TTreeSplitterHandle : public QSplitterHandle {

@@ -166,10 +166,11 @@ TEST_F(ChannelTreeTest, ClickOnAnotherChannelRowCollapsesTheOneThatHadTheFocus)
     EXPECT_EQ(tree->currentItem(), b->child(1));
     EXPECT_FALSE(window.AcEditLink->isEnabled()) << "edit and delete need a channel row";
 
-    // A right click opens the menu without selecting.
+    // A right click makes the row under the pointer the selected one, without opening it.
     click(Qt::LeftButton, b);
     click(Qt::RightButton, a);
-    EXPECT_EQ(tree->FirstSelectedRow(), b);
+    EXPECT_EQ(tree->FirstSelectedRow(), a);
+    EXPECT_TRUE(b->isExpanded());
     window.TreeMenu->hide();
 }
 
@@ -220,7 +221,8 @@ TEST_F(ChannelTreeTest, ViewFilterShowsTheAdmittedArticlesAndTheChannelsThatKeep
         EXPECT_FALSE(a->isHidden());
         EXPECT_TRUE(a->isExpanded()) << "an expanded row opens again";
         EXPECT_EQ(!b->isHidden(), c.ReadChannelVisible);
-        EXPECT_TRUE(empty->isHidden()) << "a channel without articles is hidden with every entry";
+        // "All" is no filter: the tree is back as it was, the empty channel too.
+        EXPECT_EQ(empty->isHidden(), c.Entry != 0) << "a channel without articles has nothing to show";
     }
     EXPECT_TRUE(window.FilterBar->isHidden());
 }

@@ -167,7 +167,7 @@ TEST_F(StartupTest, TreePanelWidthStoredAtCloseIsTheOneTheSplitterRemembers)
         QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(to - splitter.PanelWidth(), 0));
     };
     const std::vector<Case> cases = {
-        {"restored 300 and left alone", [](TTreeSplitter& s) { EXPECT_EQ(s.PanelWidth(), 300); }, "214"},
+        {"restored 300 and left alone", [](TTreeSplitter& s) { EXPECT_EQ(s.PanelWidth(), 300); }, "300"},
         {"dragged to 250", [&](TTreeSplitter& s) { drag(s, 250); EXPECT_EQ(s.PanelWidth(), 250); }, "250"},
         {"dragged to 260 then collapsed by the button",
          [&](TTreeSplitter& s) {

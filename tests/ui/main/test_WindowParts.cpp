@@ -56,23 +56,30 @@ TEST_F(WindowPartsTest, CommandsHaveTheirCaptionsTooltipsStatusTextsAndPictures)
     const Expected table[] = {
         {window.AcExpand, "Rozbalit", "Rozbalit", "Rozbalit seznam", true},
         {window.AcCollapse, "Sbalit", "Sbalit", "Sbalit seznam", true},
-        {window.AcAddChannel, "Přidat", "Přidej", "Přidej nový kanál", true},
-        {window.AcEditLink, "Upravit", "Upravit", "Upravit kanál", true},
-        {window.AcDeleteLink, "Odstranit", "Vymaž", "Vymaž zvolený kanál", true},
-        {window.AcRefresh, "Aktualizovat", "Aktaulizuj", "Znovu načíst", true},
+        {window.AcAddChannel, "Přidat", "Přidej (Ctrl+N)", "Přidej nový kanál", true},
+        {window.AcEditLink, "Upravit", "Upravit (F2)", "Upravit kanál", true},
+        {window.AcDeleteLink, "Odstranit", "Vymaž (Delete)", "Vymaž zvolený kanál", true},
+        {window.AcRefresh, "Aktualizovat", "Aktaulizuj (F5)", "Znovu načíst", true},
         {window.AcImport, "Import", "Načíst", "Stáhnout seznam kanálů z webu", true},
         {window.AcSetup, "Nastavit", "Nastavit", "Nastavení programu", true},
         {window.AcAbout, "O programu", "O programu", "Informace o aplikaci", true},
-        {window.AcBack, "Zpět", "Zpět", "Zpět", true},
-        {window.AcForward, "Vpřed", "Vpřed", "Vpřed", true},
-        {window.AcStop, "Stop", "Zastavit", "Ukončit načítání", true},
+        {window.AcBack, "Zpět", "Zpět (Alt+Vlevo)", "Zpět", true},
+        {window.AcForward, "Vpřed", "Vpřed (Alt+Vpravo)", "Vpřed", true},
+        {window.AcStop, "Stop", "Zastavit (Esc)", "Ukončit načítání", true},
         {window.AcActualize, "Obnovit", "Aktualizovat ", "Aktualizovat stránku", true},
         {window.AcHome, "Domů", "Domů", "Domovská stránka", true},
-        {window.AcActualizeChannel, "Aktualizovat kanál", "Aktualizuje pouze vybraný kanál",
+        {window.AcActualizeChannel, "Aktualizovat kanál", "Aktualizuje pouze vybraný kanál (Shift+F5)",
          "Aktualizuje pouze vybraný kanál", false},
         {window.AcGoBlogHome, "Přejít na kanál", "Přejde na hlavní stránku kanálu", "Přejde na hlavní stránku kanálu", false},
         {window.AcChannelToWin, "Kanál do okna", nullptr, "", false},
         {window.EAcClosePage, "Zavři stránku", nullptr, "", false},
+        {window.AcMarkChannelRead, "Označit kanál jako přečtený", "Označit kanál jako přečtený (Ctrl+M)",
+         "Označí všechny články vybraného kanálu jako přečtené", false},
+        {window.AcMarkAllRead, "Označit vše jako přečtené", "Označit vše jako přečtené (Ctrl+Shift+M)",
+         "Označí všechny články všech kanálů jako přečtené", false},
+        {window.AcFilter, "Filtr", "Filtr", "Zobrazit jen nepřečtené nebo hledané články", true},
+        {window.AcFind, "Hledat", "Hledat (Ctrl+F)", "Hledat v názvech článků", false},
+        {window.AcHelp, "Pomoc", "Pomoc (F1)", "Nápověda k programu", true},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.Caption);
@@ -93,17 +100,17 @@ TEST_F(WindowPartsTest, ToolbarAndMenusHoldTheCommandsInOrder)
 {
     TfRssMain& window = CreateWindow();
     EXPECT_EQ(ActionNames(window.ToolBar1->actions()),
-              QStringList({"AcExpand", "AcCollapse", "-", "AcAddChannel", "AcEditLink", "AcDeleteLink", "-",
-                           "AcRefresh", "-", "AcImport", "AcSetup", "-", "AcAbout", "-", "AcBack", "AcForward",
-                           "AcStop", "AcActualize", "AcHome"}));
+              QStringList({"AcExpand", "AcCollapse", "AcFilter", "-", "AcAddChannel", "AcEditLink", "AcDeleteLink",
+                           "-", "AcRefresh", "-", "AcImport", "AcSetup", "-", "AcAbout", "AcHelp", "-", "AcBack",
+                           "AcForward", "AcStop", "AcActualize", "AcHome"}));
     EXPECT_EQ(window.ToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(window.ToolBar1->iconSize(), QSize(32, 32));
     EXPECT_EQ(window.ToolBar1->widgetForAction(window.AcRefresh)->toolTipDuration(), 10000);
 
     EXPECT_EQ(ActionNames(window.TreeMenu->actions()),
-              QStringList({"AcActualizeChannel", "AcRefreshAllItem", "-", "AcGoBlogHome", "AcChannelToWin", "-",
-                           "AcAddChannel", "AcEditLink", "AcDeleteLink", "-", "AcImportOpml", "AcExportOpml", "-",
-                           "AcExpand", "AcCollapse"}));
+              QStringList({"AcActualizeChannel", "AcRefreshAllItem", "-", "AcMarkChannelRead", "AcMarkAllRead", "-",
+                           "AcGoBlogHome", "AcChannelToWin", "-", "AcAddChannel", "AcEditLink", "AcDeleteLink", "-",
+                           "AcImportOpml", "AcExportOpml", "-", "AcExpand", "AcCollapse", "AcFind"}));
     EXPECT_EQ(window.AcRefreshAllItem->text(), "Aktualizovat vše");
     EXPECT_EQ(ActionNames(window.IEPageMenu->actions()), QStringList({"EAcClosePage"}));
 

@@ -11,6 +11,7 @@
 #include "ui/main/frmRssMain.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uQueueGauge.h"
+#include "ui/main/uTreeFilter.h"
 #include "ui/main/uTreeSplitter.h"
 
 #include <QComboBox>

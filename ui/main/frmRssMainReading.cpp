@@ -1,0 +1,181 @@
+// Reading with the main window: unread counts, marking channels read, moving through the
+// unread articles from the keyboard, the filter bar, pages by keyboard, the program's own
+// start page and its help page.
+
+#include "ui/main/frmRssMain.h"
+
+#include "platform/uProgramDir.h"
+#include "ui/browser/frIEBrowser.h"
+#include "ui/main/uErrorDisplay.h"
+#include "ui/main/uLocalPages.h"
+#include "ui/main/uTreeFilter.h"
+#include "ui/main/uUnreadCounts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <exception>
+
+void TfRssMain::ConnectReadingCommands()
+{
+    connect(AcMarkChannelRead, &QAction::triggered, this, &TfRssMain::AcMarkChannelReadExecute);
+    connect(AcMarkAllRead, &QAction::triggered, this, &TfRssMain::AcMarkAllReadExecute);
+    connect(AcNextUnread, &QAction::triggered, this, [this] { AcNextUnreadExecute(true); });
+    connect(AcPreviousUnread, &QAction::triggered, this, [this] { AcNextUnreadExecute(false); });
+    connect(AcFilter, &QAction::triggered, this, &TfRssMain::AcFilterExecute);
+    connect(AcFind, &QAction::triggered, this, [this] { AcFilterExecute(true); });
+    connect(AcFocusAddress, &QAction::triggered, this, &TfRssMain::AcFocusAddressExecute);
+    connect(AcNewPage, &QAction::triggered, this, &TfRssMain::AcNewPageExecute);
+    connect(AcClosePage, &QAction::triggered, this, [this] { ClosePage(TabSet->currentIndex()); });
+    connect(AcNextPage, &QAction::triggered, this, [this] { AcNextPageExecute(1); });
+    connect(AcPreviousPage, &QAction::triggered, this, [this] { AcNextPageExecute(-1); });
+    connect(AcHelp, &QAction::triggered, this, &TfRssMain::AcHelpExecute);
+    connect(RssTree, &TRssTree::RowOpenRequested, this, &TfRssMain::OpenRowFromTree);
+    connect(FilterBar, &TTreeFilterBar::Toggled, AcFilter, &QAction::setChecked);
+    connect(FilterBar, &TTreeFilterBar::Applied, this, &TfRssMain::UpdateActionStates);
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening and counting
+
+void TfRssMain::OpenRowFromTree(QTreeWidgetItem* row)
+{
+    // Opened from the keyboard, the focus stays in the tree for the next key.
+    OpenArticleRow(row, !RssTree->KeyboardActing());
+}
+
+void TfRssMain::MarkReadByUrl(const QString& url)
+{
+    RssTree->MarkReadByUrl(url);
+    ShowUnreadCounts();
+}
+
+void TfRssMain::ShowUnreadCounts()
+{
+    const int total = UnreadTotal(*RssTree);
+    setWindowTitle(WindowTitleWithTotal(total));
+    TrayIcon->setToolTip(TrayTooltipWithTotal(total));
+    RssTree->viewport()->update();
+}
+
+TChannelRow* TfRssMain::TargetChannelRow() const
+{
+    QTreeWidgetItem* row = RssTree->FirstSelectedRow();
+    if (!row)
+        row = RssTree->currentItem();
+    return ClassifyNode(row).ChannelRow;
+}
+
+// ---------------------------------------------------------------------------------------
+// Marking read
+
+void TfRssMain::AcMarkChannelReadExecute()
+{
+    if (TChannelRow* row = TargetChannelRow()) {
+        MarkChannelRead(*row);
+        FilterBar->ApplyToRow(row);
+        ShowUnreadCounts();
+    }
+}
+
+void TfRssMain::AcMarkAllReadExecute()
+{
+    for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
+        MarkChannelRead(*RssTree->ChannelRowAt(i));
+        FilterBar->ApplyToRow(RssTree->ChannelRowAt(i));
+    }
+    ShowUnreadCounts();
+}
+
+// ---------------------------------------------------------------------------------------
+// Moving through the unread articles
+
+void TfRssMain::AcNextUnreadExecute(bool forward)
+{
+    QTreeWidgetItem* next = NextUnreadRow(*RssTree, RssTree->currentItem(), forward);
+    if (!next)
+        return;
+    if (QTreeWidgetItem* channelRow = next->parent())
+        channelRow->setExpanded(true);
+    RssTree->setFocus(Qt::ShortcutFocusReason);
+    // The focus stays in the tree, as when the arrow keys open an article.
+    RssTree->SetCurrentRowQuietly(next, false);
+    RssTree->scrollToItem(next);
+    OpenArticleRow(next, false);
+    UpdateActionStates();
+}
+
+// ---------------------------------------------------------------------------------------
+// The filter bar
+
+void TfRssMain::AcFilterExecute(bool show)
+{
+    if (show)
+        FilterBar->Open();
+    else
+        FilterBar->Close();
+    AcFilter->setChecked(!FilterBar->isHidden());
+}
+
+// ---------------------------------------------------------------------------------------
+// The address box and pages by keyboard
+
+void TfRssMain::AcFocusAddressExecute()
+{
+    EdAdresa->setFocus(Qt::ShortcutFocusReason);
+    EdAdresa->lineEdit()->selectAll();
+}
+
+void TfRssMain::AcNewPageExecute()
+{
+    NewBrowserPage();
+    EdAdresa->clearEditText();
+    AcFocusAddressExecute();
+}
+
+void TfRssMain::AcNextPageExecute(int step)
+{
+    const int count = TabSet->count();
+    if (count < 2)
+        return;
+    TabSet->setCurrentIndex(((TabSet->currentIndex() + step) % count + count) % count);
+}
+
+// ---------------------------------------------------------------------------------------
+// The program's own pages
+
+void TfRssMain::AcHomeExecute()
+{
+    // The platform browser's home page when one is configured, else our own start page.
+    if (browser::TIEBrowser::HomePageUrl() != QUrl(QStringLiteral("about:blank"))) {
+        CurrentPage()->GoHome();
+        return;
+    }
+    QList<TStartPageChannel> channels;
+    for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
+        const TChannelRow* row = RssTree->ChannelRowAt(i);
+        const TXMLChannel* channel = row->Record.Channel.get();
+        channels.append({row->Record.Title, channel ? QString::fromStdString(channel->Link()) : QString(),
+                         UnreadCount(*row), row->childCount()});
+    }
+    try {
+        const QString path = WriteStartPage(channels, platform::ProgramDir(), platform::ExecutableDir());
+        NavigateFromBox(CurrentPage(), path);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QString::fromStdString(error.what()));
+    }
+}
+
+void TfRssMain::AcHelpExecute()
+{
+    const QString path = HelpPagePath(platform::ExecutableDir(), platform::ProgramDir());
+    if (path.isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Nápověda nebyla nalezena (soubor %1 chybí).").arg(QLatin1String(HelpPageFile)));
+        return;
+    }
+    NavigateFromBox(NewBrowserPage(), path);
+}
