@@ -154,9 +154,12 @@ void replaceEntityReferences(xmlNode* first)
 
 } // namespace
 
-std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback)
+namespace {
+
+template <typename TInteger>
+TInteger decimalOr(const std::string& text, TInteger fallback)
 {
-    std::int32_t value = 0;
+    TInteger value = 0;
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+')
@@ -165,6 +168,18 @@ std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback)
     if (error != std::errc() || ptr != end || begin == end)
         return fallback;
     return value;
+}
+
+} // namespace
+
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback)
+{
+    return decimalOr(text, fallback);
+}
+
+std::int64_t StrToInt64Def(const std::string& text, std::int64_t fallback)
+{
+    return decimalOr(text, fallback);
 }
 
 std::string UnescapeAmpersands(const std::string& text)
@@ -251,6 +266,8 @@ void TDesktop::reportChannel(xmlNode* element)
         GetElementText(element, "title"), GetElementText(element, "link"),
         GetElementText(element, "desc"), GetElementText(element, "rsslink"));
     channel->SetAutoLoad(StrToIntDef(xml::Attribute(element, "autoload"), 0));
+    channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
+    channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
         if (channel->ArticleCount() >= ArticleLoadLimit)
             return;
@@ -284,6 +301,13 @@ xmlNode* TDesktop::StoreChannel(const TXMLChannel& channel)
     AddTextElement(doc, element, "desc", channel.Description());
     AddTextElement(doc, element, "rsslink", channel.RssLink());
     xmlSetProp(element, X("autoload"), X(std::to_string(channel.AutoLoad()).c_str()));
+    // Written only when known, so that a file from before them is written back as it was.
+    if (channel.LastRefresh() != 0)
+        xmlSetProp(element, X("lastrefresh"), X(std::to_string(channel.LastRefresh()).c_str()));
+    if (!channel.ETag().empty())
+        xmlSetProp(element, X("etag"), X(channel.ETag().c_str()));
+    if (!channel.LastModified().empty())
+        xmlSetProp(element, X("lastmodified"), X(channel.LastModified().c_str()));
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
         xmlNode* articleElement = xmlNewChild(element, nullptr, X("article"), nullptr);

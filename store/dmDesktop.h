@@ -72,3 +72,4 @@ std::string UnescapeAmpersands(const std::string& text);
 
 // Reads a decimal 32-bit integer; empty, non-numeric or out-of-range text gives fallback.
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);
+std::int64_t StrToInt64Def(const std::string& text, std::int64_t fallback);
