@@ -269,12 +269,22 @@ QTreeWidgetItem* TRssTree::HotRow() const
     return FHotIndex.isValid() ? itemFromIndex(FHotIndex) : nullptr;
 }
 
+const QPixmap& ChannelLamp(const TTreeIcons& icons, const TRssChannel& channel)
+{
+    if (channel.Pending)
+        return icons.Pending;
+    return channel.Error.Failed() ? icons.Failed : icons.Fresh;
+}
+
 QString TRssTree::HintText(QTreeWidgetItem* row)
 {
     const TNodeClass node = ClassifyNode(row);
     switch (node.Kind) {
     case TNodeKind::Article: return node.Article->Description;
-    case TNodeKind::Channel: return node.Channel->Description;
+    case TNodeKind::Channel:
+        if (!node.Channel->Pending && node.Channel->Error.Failed())
+            return RefreshErrorText(node.Channel->Error) + '\n' + node.Channel->Description;
+        return node.Channel->Description;
     default: return {};
     }
 }

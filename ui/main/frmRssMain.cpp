@@ -282,6 +282,9 @@ void TfRssMain::createTimersAndTray()
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
+    ScheduleTimer = new QTimer(this);
+    ScheduleTimer->setObjectName("ScheduleTimer");
+    ScheduleTimer->setInterval(ScheduleTickMs);
 
     TrayIcon = new QSystemTrayIcon(TImageLists::AppIcon(), this);
     TrayIcon->setObjectName("TrayIcon");
@@ -297,6 +300,13 @@ void TfRssMain::connectCommands()
     connect(AcActualizeChannel, &QAction::triggered, this, &TfRssMain::AcActualizeChannelExecute);
     connect(UpdateTimer, &QTimer::timeout, this, &TfRssMain::UpdateTimerTimer);
     connect(Timer1, &QTimer::timeout, this, &TfRssMain::Timer1Timer);
+    connect(ScheduleTimer, &QTimer::timeout, this, [this] {
+        try {
+            ScheduleTimerTimer();
+        } catch (const std::exception& error) {
+            ShowErrorMessage(QString::fromStdString(error.what()));
+        }
+    });
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             TrayIconDblClick();
@@ -320,7 +330,8 @@ void TfRssMain::FormCreate()
     RssTree->SetIcons({TImageLists::TreeImage(TTreeImage::PendingLamp),
                        TImageLists::TreeImage(TTreeImage::FreshLamp),
                        TImageLists::TreeImage(TTreeImage::NewMark),
-                       TImageLists::TreeImage(TTreeImage::UnreadMark)});
+                       TImageLists::TreeImage(TTreeImage::UnreadMark),
+                       TImageLists::TreeImage(TTreeImage::FailedLamp)});
     LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     AcBack->setEnabled(false);
@@ -341,6 +352,8 @@ void TfRssMain::FormCreate()
     RssTree->SetFontSize(FontSize);
 
     UpdateTimer->start();
+    Scheduler.Start();
+    ScheduleTimer->start();
     if (!LoadChannels())
         return;
     TakeOverCarriedLinks();
@@ -666,9 +679,12 @@ void TfRssMain::UpdateActionStates()
     UpdateBrowserActionStates();
 }
 
-void TfRssMain::AddChannelByUrl(const QString& url)
+void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad)
 {
     const std::string address = url.toStdString();
-    TChannelRow* row = UpdateChannelNode(-1, std::make_unique<TXMLChannel>(address, address, "Neznámý", address));
+    auto channel = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
+    channel->SetAutoLoad(autoLoad);
+    TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
     FLoaders->AddLoader(address, row->Record.Id);
+    UpdateTimer->setInterval(BusyTickMs);
 }

@@ -3,8 +3,11 @@
 // toolbar, the status bar with the download indicator, and the program's start-up and
 // shutdown. Closing it ends the program.
 
+#include "net/tpDownload.h"
+#include "store/uRefreshSchedule.h"
 #include "ui/main/ChannelTree.h"
 #include "ui/main/uQtDispatcher.h"
+#include "ui/main/uRefreshReport.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -80,13 +83,24 @@ public:
     void RefreshAllChannels();
     void AcRefreshExecute();
     void AcActualizeChannelExecute();
+    // Applies finished downloads for about TickWorkMs, then updates the indicator; after
+    // the last download of a refresh, shows its summary (and the new-articles message).
     void UpdateTimerTimer();
+    // Requests every channel whose update interval has passed (ScheduleTimer).
+    void ScheduleTimerTimer();
     void ApplyProxyValues();
     void ShowQueueStatus(const QString& text);
+    // When channels are due by their update interval; its clock is the refresh cycle's.
+    TRefreshScheduler Scheduler;
+
+    static constexpr int BusyTickMs = 100;    // UpdateTimer while downloads are in the pool
+    static constexpr int IdleTickMs = 1000;   // UpdateTimer otherwise
+    static constexpr int TickWorkMs = 30;     // applying results stops after this much work
+    static constexpr int ScheduleTickMs = 5000;
 
     // ---- channel commands used by the start-up ----
     // Appends a row for a channel known only by its address and requests its download.
-    void AddChannelByUrl(const QString& url);
+    void AddChannelByUrl(const QString& url, int autoLoad = 0);
 
     // ---- channel commands (frmRssMainChannels.cpp) ----
     enum class TChannelOperation { Add, Edit, Delete };
@@ -186,6 +200,7 @@ public:
     QMenu* IEPageMenu = nullptr;
     QTimer* UpdateTimer = nullptr;
     QTimer* Timer1 = nullptr;
+    QTimer* ScheduleTimer = nullptr;
 
     QAction* AcExpand = nullptr;
     QAction* AcCollapse = nullptr;
@@ -225,6 +240,9 @@ public:
 signals:
     // The close has saved everything and the window is closed: the program may end.
     void CloseCompleted();
+    // A refresh brought new articles while the window was away; the notification area
+    // shows this message.
+    void NewArticlesAnnounced(const QString& title, const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -300,6 +318,18 @@ private:
     int FWaitCursorDepth = 0;
     bool FAddressEntered = false;
     QString FPendingAddressSelect;
+
+    // Refresh cycle (frmRssMainRefresh.cpp).
+    struct TRefreshRound {
+        int Updated = 0;
+        int Failed = 0;
+        QList<TNewArticlesByChannel> NewArticles;
+    };
+    void RequestChannel(TRssChannel& record);
+    void ApplyFinishedDownloads();
+    void ApplyDownload(std::int32_t id, TDownloadResult result);
+    void FinishRefreshRound();
+    TRefreshRound FRound;
 
     TRSS1Decoder& FDecoder;
     TDesktop& FDesktop;

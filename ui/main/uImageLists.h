@@ -23,7 +23,7 @@ enum class TToolImage {
     Import = 13,
 };
 
-enum class TTreeImage { PendingLamp, FreshLamp, NewMark, UnreadMark };
+enum class TTreeImage { PendingLamp, FreshLamp, NewMark, UnreadMark, FailedLamp };
 
 class TImageLists {
 public:
