@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <time.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -51,10 +53,19 @@ std::string FeedPath(int channel)
     return "/feed" + std::to_string(channel) + ".xml";
 }
 
-// Times every tick of the timer it watches: the tick runs inside the filter.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times every tick of the timer it watches, in wall time and in the main thread's CPU
+// time (the machine may be shared): the tick runs inside the filter.
 class TTickTimer : public QObject {
 public:
     double LongestMs = 0;
+    double LongestCpuMs = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -63,8 +74,10 @@ protected:
             return false;
         QElapsedTimer tick;
         tick.start();
+        const double cpu = ThreadCpuMs();
         watched->event(event);
         LongestMs = std::max(LongestMs, tick.nsecsElapsed() / 1e6);
+        LongestCpuMs = std::max(LongestCpuMs, ThreadCpuMs() - cpu);
         return true;
     }
 };
@@ -137,12 +150,13 @@ void BM_Refresh200Channels(benchmark::State& state)
         return true;
     };
 
-    double poolMs = 0, refreshMs = 0, longestTickMs = 0, decodeMs = 0;
+    double poolMs = 0, refreshMs = 0, longestTickMs = 0, longestTickCpuMs = 0, decodeMs = 0;
     for (auto _ : state) {
         poolMs += PoolMs(server);
         decodeMs = std::max(decodeMs, DecodeMs());
         QCoreApplication::processEvents();
         ticks.LongestMs = 0;
+        ticks.LongestCpuMs = 0;
         QElapsedTimer timer;
         timer.start();
         window.AcRefresh->trigger();
@@ -150,12 +164,14 @@ void BM_Refresh200Channels(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         refreshMs += timer.nsecsElapsed() / 1e6;
         longestTickMs = std::max(longestTickMs, ticks.LongestMs);
+        longestTickCpuMs = std::max(longestTickCpuMs, ticks.LongestCpuMs);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["pool_ms"] = poolMs / n;
     state.counters["refresh_ms"] = refreshMs / n;
     state.counters["ratio"] = refreshMs / poolMs;
     state.counters["longest_tick_ms"] = longestTickMs;
+    state.counters["longest_tick_cpu_ms"] = longestTickCpuMs;
     state.counters["one_decode_ms"] = decodeMs;
     window.UpdateTimer->removeEventFilter(&ticks);
     WaitForLoaderThreads(20s);

@@ -93,7 +93,7 @@ public:
     // When channels are due by their update interval; its clock is the refresh cycle's.
     TRefreshScheduler Scheduler;
 
-    static constexpr int BusyTickMs = 100;    // UpdateTimer while downloads are in the pool
+    static constexpr int BusyTickMs = 50;     // UpdateTimer while downloads are in the pool
     static constexpr int IdleTickMs = 1000;   // UpdateTimer otherwise
     static constexpr int TickWorkMs = 30;     // applying results stops after this much work
     static constexpr int ScheduleTickMs = 5000;
@@ -326,7 +326,8 @@ private:
         QList<TNewArticlesByChannel> NewArticles;
     };
     void RequestChannel(TRssChannel& record);
-    void ApplyFinishedDownloads();
+    // Applies finished downloads until TickWorkMs have passed; true when it stopped for time.
+    bool ApplyFinishedDownloads();
     void ApplyDownload(std::int32_t id, TDownloadResult result);
     void FinishRefreshRound();
     TRefreshRound FRound;

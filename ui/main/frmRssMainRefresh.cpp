@@ -106,8 +106,9 @@ void TfRssMain::ScheduleTimerTimer()
 void TfRssMain::UpdateTimerTimer()
 {
     UpdateTimer->stop();
+    bool moreFinished = false;
     try {
-        ApplyFinishedDownloads();
+        moreFinished = ApplyFinishedDownloads();
     } catch (const std::exception& error) {
         // The result has left the pool and is not retried; the next tick comes as usual.
         UpdateTimer->start();
@@ -119,11 +120,13 @@ void TfRssMain::UpdateTimerTimer()
     ShowQueueStatus(QString::asprintf("%d L %d T", count, FLoaders->ThreadCount()));
     if (count == 0)
         FinishRefreshRound();
-    UpdateTimer->setInterval(count > 0 ? BusyTickMs : IdleTickMs);
+    // Results left over by the time limit come at the next turn of the event loop, after
+    // the events that waited meanwhile.
+    UpdateTimer->setInterval(moreFinished ? 0 : count > 0 ? BusyTickMs : IdleTickMs);
     UpdateTimer->start();
 }
 
-void TfRssMain::ApplyFinishedDownloads()
+bool TfRssMain::ApplyFinishedDownloads()
 {
     QElapsedTimer work;
     work.start();
@@ -131,9 +134,10 @@ void TfRssMain::ApplyFinishedDownloads()
         int id = -1;
         std::optional<TDownloadResult> result = FLoaders->GetNextFinishedResult(id);
         if (!result)
-            return;
+            return false;
         ApplyDownload(id, std::move(*result));
     } while (work.elapsed() < TickWorkMs);
+    return true;
 }
 
 void TfRssMain::ApplyDownload(std::int32_t id, TDownloadResult result)
