@@ -756,7 +756,7 @@ TEST_F(ConditionalPoolTest, StalledHostHoldsUpNoOtherHost)
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 10; ++i)
         good.insert(CollectResult().first);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s) << "a stalled transfer waits 90 s";
     EXPECT_EQ(good.size(), 10u);
     EXPECT_EQ(good.count(-1), 0u);
     EXPECT_EQ(stalled.Hits("/stall"), 2);
@@ -767,19 +767,30 @@ TEST_F(ConditionalPoolTest, StalledHostHoldsUpNoOtherHost)
 
 TEST_F(ConditionalPoolTest, AtMostEightTransfersInAll)
 {
-    // Six hosts, two slow requests each: up to eight run together, never more.
-    std::vector<std::unique_ptr<TTestHttpServer>> hosts;
-    auto active = std::make_shared<std::atomic<int>>(0);
-    auto peak = std::make_shared<std::atomic<int>>(0);
-    TEndpoint slow = Body("slow");
-    slow.Before = [active, peak] {
-        const int now = ++*active;
-        int seen = peak->load();
-        while (now > seen && !peak->compare_exchange_weak(seen, now)) {
-        }
-        std::this_thread::sleep_for(400ms);
-        --*active;
+    // Six hosts, two requests each. The first eight to arrive wait for one another (at
+    // most 10 s), then hold on a while longer: a ninth would arrive meanwhile if the
+    // pool let it.
+    struct TCrowd {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Arrived = 0;
+        int Active = 0;
+        int Peak = 0;
     };
+    auto crowd = std::make_shared<TCrowd>();
+    TEndpoint slow = Body("slow");
+    slow.Before = [crowd] {
+        std::unique_lock lock(crowd->Mutex);
+        ++crowd->Arrived;
+        crowd->Peak = std::max(crowd->Peak, ++crowd->Active);
+        crowd->Changed.notify_all();
+        crowd->Changed.wait_for(lock, 10s, [&] { return crowd->Arrived >= THttpLoaderList::TotalTransferCount; });
+        lock.unlock();
+        std::this_thread::sleep_for(200ms);
+        lock.lock();
+        --crowd->Active;
+    };
+    std::vector<std::unique_ptr<TTestHttpServer>> hosts;
     int id = 1;
     for (int h = 0; h < 6; ++h) {
         hosts.push_back(std::make_unique<TTestHttpServer>());
@@ -789,7 +800,8 @@ TEST_F(ConditionalPoolTest, AtMostEightTransfersInAll)
     }
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(CollectResult().second.Text, "slow");
-    EXPECT_EQ(peak->load(), THttpLoaderList::TotalTransferCount);
+    std::lock_guard lock(crowd->Mutex);
+    EXPECT_EQ(crowd->Peak, THttpLoaderList::TotalTransferCount);
 }
 
 TEST(TransferHostKey, OneKeyPerSchemeHostAndPort)

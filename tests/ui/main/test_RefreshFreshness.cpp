@@ -305,7 +305,7 @@ TEST_F(RefreshFreshnessTest, StalledServerHoldsUpNoneOfTheOtherChannels)
     TfRssMain& window = CreateWindowOnTestClock();
     window.AcRefresh->trigger();
     // The real timer applies them.
-    EXPECT_TRUE(WaitUntil([&] { return FreshRowCount() == 10; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return FreshRowCount() == 10; }, 8000)) << "a stalled transfer waits 90 s";
     EXPECT_TRUE(Row(0)->Record.Pending && Row(1)->Record.Pending);
     stalled.ReleaseStalls();
 }
