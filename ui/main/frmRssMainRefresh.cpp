@@ -181,7 +181,8 @@ void TfRssMain::FinishRefreshRound()
         return;
     const TRefreshRound round = std::exchange(FRound, {});
     StatusText->setText(RefreshSummaryText(round.Updated, round.Failed));
-    if (round.NewArticles.isEmpty() || !(isMinimized() || !isVisible()))
+    const bool inTray = !isVisible() && TrayIcon->isVisible();
+    if (round.NewArticles.isEmpty() || !(isMinimized() || inTray))
         return;
     if (!FData.GetStoredValue("NotifyNewArticles").AsBoolean())
         return;

@@ -5,6 +5,7 @@
 #include "tests/ui/main/uMainWindowFixture.h"
 #include "ui/dialogs/frmSetup.h"
 
+#include <QSystemTrayIcon>
 #include <QTest>
 
 namespace {
@@ -401,12 +402,23 @@ TEST_F(RefreshFreshnessTest, NewArticlesWhileMinimizedGiveOneMessageUnlessSwitch
     TickUntilPoolEmpty();
     EXPECT_EQ(messages.size(), 1u);
 
+    // In the notification area: one message again.
+    window.showNormal();
+    window.TrayIcon->show();
+    window.hide();
+    Server.Add("/a.xml", testnet::Body(RssFeed("Kanál a", {{"třetí", "http://example.cz/a/treti"}})));
+    window.AcRefresh->trigger();
+    TickUntilPoolEmpty();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].first, "1 nový článek");
+    EXPECT_EQ(messages[1].second, "Kanál a: 1");
+
     // Switched off in the settings.
     Data->SetStoredValue("NotifyNewArticles", false);
     Server.Add("/b.xml", testnet::Body(RssFeed("Kanál b", {{"nový", "http://example.cz/b/novy"}})));
     window.AcRefresh->trigger();
     TickUntilPoolEmpty();
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST(RefreshTexts, CzechFormsOfTheNumbers)
