@@ -183,7 +183,7 @@ private:
 // one whose dispatcher it was given; the dispatcher must outlive the pool.
 class THttpLoaderList {
 public:
-    // Transfers to one host (scheme, host and port) at a time, and in all.
+    // Transfers at one time: to one host (scheme, host and port), and to all together.
     static constexpr int TransferSlotCount = 2;
     static constexpr int TotalTransferCount = 8;
 
@@ -201,8 +201,8 @@ public:
     void AddLoader(const std::string& url, int id, const TValidators& validators);
     // The receive time-out of loaders added from now on (THttpClient's default at first).
     void SetReceiveTimeout(std::chrono::milliseconds timeout) { FReceiveTimeout = timeout; }
-    // Abandons every loader, empties the table (finished bodies too) and restores two
-    // free transfer slots. Returns without waiting for the network.
+    // Abandons every loader, empties the table (finished bodies too) and frees every
+    // transfer slot. Returns without waiting for the network.
     void StopAll();
 
     // Removes the first finished entry in key order (keys are the identifiers' decimal
