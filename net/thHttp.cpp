@@ -1,5 +1,6 @@
 #include "net/thHttp.h"
 
+#include "net/uTransferSlots.h"
 #include "zorvane_version.h"
 
 #include <charconv>
@@ -139,12 +140,35 @@ THttpClient::THttpClient(const TProxyValues& proxy)
     SetOption(h, CURLOPT_NOPROGRESS, 0L);
     SetOption(h, CURLOPT_XFERINFOFUNCTION, &THttpClient::OnProgress);
     SetOption(h, CURLOPT_XFERINFODATA, this);
-    // A GET carries no body, so no content type either, whatever the defaults say.
-    FHeaders.reset(curl_slist_append(nullptr, "Content-Type:"));
-    if (!FHeaders)
-        throw std::bad_alloc();
-    SetOption(h, CURLOPT_HTTPHEADER, FHeaders.get());
+    SetOption(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
+    UseRequestHeaders({});
     UseProxy(proxy);
+}
+
+void THttpClient::SetValidators(const TValidators& validators)
+{
+    UseRequestHeaders(validators);
+}
+
+void THttpClient::UseRequestHeaders(const TValidators& validators)
+{
+    // A GET carries no body, so no content type either, whatever the defaults say.
+    TCurlSlist headers(curl_slist_append(nullptr, "Content-Type:"));
+    auto append = [&](const std::string& line) {
+        curl_slist* extended = curl_slist_append(headers.get(), line.c_str());
+        if (!extended)
+            throw std::bad_alloc();
+        headers.release();
+        headers.reset(extended);
+    };
+    if (!headers)
+        throw std::bad_alloc();
+    if (!validators.ETag.empty())
+        append("If-None-Match: " + validators.ETag);
+    if (!validators.LastModified.empty())
+        append("If-Modified-Since: " + validators.LastModified);
+    SetOption(FHandle.get(), CURLOPT_HTTPHEADER, headers.get());
+    FHeaders = std::move(headers);
 }
 
 void THttpClient::UseProxy(const TProxyValues& proxy)
@@ -171,19 +195,60 @@ bool THttpClient::Get(const std::string& url)
 {
     CURL* h = FHandle.get();
     FDocument.clear();
-    FStatusCode = 0;
+    FOutcome = {};
+    FReceiveTimedOut = false;
     FLastReceived = std::chrono::steady_clock::now();
     FLastReceivedCount = 0;
-    if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK)
+    if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK) {
+        FOutcome.Failure = TDownloadFailure::NoConnection;
         return false;
+    }
     const CURLcode result = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &FStatusCode);
+    NoteOutcome(result);
     if (result != CURLE_OK) {
         FDocument.clear();
         FDocument.shrink_to_fit();
         return false;
     }
     return true;
+}
+
+void THttpClient::NoteOutcome(CURLcode result)
+{
+    curl_easy_getinfo(FHandle.get(), CURLINFO_RESPONSE_CODE, &FOutcome.StatusCode);
+    switch (result) {
+    case CURLE_OK:
+        FOutcome.Failure = TDownloadFailure::None;
+        FOutcome.Validators = {ResponseHeader("ETag"), ResponseHeader("Last-Modified")};
+        return;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        FOutcome.Failure = TDownloadFailure::NoConnection;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        FOutcome.Failure = TDownloadFailure::TimedOut;
+        break;
+    case CURLE_ABORTED_BY_CALLBACK:
+        FOutcome.Failure = FReceiveTimedOut ? TDownloadFailure::TimedOut : TDownloadFailure::Cancelled;
+        break;
+    default:
+        FOutcome.Failure = TDownloadFailure::Broken;
+        break;
+    }
+    // A broken-off transfer has no response to speak of.
+    FOutcome.StatusCode = 0;
+}
+
+std::string THttpClient::ResponseHeader(const char* name) const
+{
+    curl_header* header = nullptr;
+    // Of the last request: after redirects, the document's own response.
+    if (curl_easy_header(FHandle.get(), name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header)
+        return {};
+    return header->value;
 }
 
 std::size_t THttpClient::WriteBody(char* data, std::size_t size, std::size_t count, void* client)
@@ -211,7 +276,10 @@ int THttpClient::OnProgress(void* client, curl_off_t, curl_off_t received, curl_
         self.FLastReceived = now;
         return 0;
     }
-    return now - self.FLastReceived >= self.FReceiveTimeout ? 1 : 0;
+    if (now - self.FLastReceived < self.FReceiveTimeout)
+        return 0;
+    self.FReceiveTimedOut = true;
+    return 1;
 }
 
 std::unique_ptr<THttpClient> CreateHttpClient()
@@ -250,61 +318,7 @@ bool HttpGetLines(const std::string& url, std::vector<std::string>& lines)
     return received;
 }
 
-// ---------------------------------------------------------------------------------------
-// Transfer slots: a counting semaphore that can be called off, which wakes every waiter.
-
-class TTransferSlots {
-public:
-    explicit TTransferSlots(int free) : FFree(free) {}
-
-    // Waits for a free slot; false, without a slot, once called off or abandoned.
-    bool Acquire(const std::atomic<bool>& abandoned)
-    {
-        std::unique_lock lock(FMutex);
-        FChanged.wait(lock, [&] { return FCancelled || abandoned.load() || FFree > 0; });
-        if (FCancelled || abandoned.load())
-            return false;
-        --FFree;
-        return true;
-    }
-
-    void Release()
-    {
-        {
-            std::lock_guard lock(FMutex);
-            ++FFree;
-        }
-        FChanged.notify_one();
-    }
-
-    void Cancel()
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FCancelled = true;
-        }
-        FChanged.notify_all();
-    }
-
-private:
-    std::mutex FMutex;
-    std::condition_variable FChanged;
-    int FFree;
-    bool FCancelled = false;
-};
-
 namespace {
-
-class TSlotHeld {
-public:
-    explicit TSlotHeld(TTransferSlots& slots) : FSlots(slots) {}
-    ~TSlotHeld() { FSlots.Release(); }
-    TSlotHeld(const TSlotHeld&) = delete;
-    TSlotHeld& operator=(const TSlotHeld&) = delete;
-
-private:
-    TTransferSlots& FSlots;
-};
 
 std::string KeyOf(int id)
 {
@@ -342,8 +356,9 @@ std::string TrimControlBytes(const std::string& bytes)
 // ---------------------------------------------------------------------------------------
 // Loader
 
-THttpLoader::THttpLoader(THttpLoaderList& owner, std::string url, int id)
-    : FUrl(std::move(url)), FId(id), FOwner(owner), FDispatcher(owner.FDispatcher),
+THttpLoader::THttpLoader(THttpLoaderList& owner, std::string url, int id, TValidators validators)
+    : FUrl(std::move(url)), FId(id), FValidators(std::move(validators)), FHost(TransferHostKey(FUrl)),
+      FReceiveTimeout(owner.FReceiveTimeout), FOwner(owner), FDispatcher(owner.FDispatcher),
       FSlots(owner.FSlots)
 {
 }
@@ -377,10 +392,11 @@ void THttpLoader::Run()
     try {
         for (int attempt = 0; attempt < 2; ++attempt) {
             // Slots are called off only while their owner abandons its loaders.
-            if (!FSlots->Acquire(FAbandoned))
+            if (!FSlots->Acquire(FHost, FAbandoned))
                 return;
-            TSlotHeld held(*FSlots);
-            if (Fetch() || FAbandoned)
+            TSlotHeld held(*FSlots, FHost);
+            // A server that let the time-out pass is not asked again at once.
+            if (Fetch() || FAbandoned || FOutcome.Failure == TDownloadFailure::TimedOut)
                 break;
         }
     } catch (...) {
@@ -399,8 +415,11 @@ bool THttpLoader::Fetch()
     Monitor().Attempts.fetch_add(1);
     auto client = CreateHttpClient();
     client->SetCancelFlag(&FAbandoned);
+    client->SetReceiveTimeout(FReceiveTimeout);
+    client->SetValidators(FValidators);
     const bool received = client->Get(FUrl);
     FStream = client->TakeDocument();
+    FOutcome = client->Outcome();
     return received;
 }
 
@@ -438,7 +457,7 @@ void THttpLoader::RunHandlerOnOwnerThread()
 // Pool
 
 THttpLoaderList::THttpLoaderList(TMainThreadDispatcher& ownerThread)
-    : FDispatcher(ownerThread), FSlots(std::make_shared<TTransferSlots>(TransferSlotCount))
+    : FDispatcher(ownerThread), FSlots(std::make_shared<TTransferSlots>(TransferSlotCount, TotalTransferCount))
 {
 }
 
@@ -449,12 +468,17 @@ THttpLoaderList::~THttpLoaderList()
 
 void THttpLoaderList::AddLoader(const std::string& url, int id)
 {
+    AddLoader(url, id, TValidators{});
+}
+
+void THttpLoaderList::AddLoader(const std::string& url, int id, const TValidators& validators)
+{
     std::lock_guard lock(LoaderLock());
     const std::string key = KeyOf(id);
     if (FEntries.contains(key))
         return;
-    auto loader = std::make_shared<THttpLoader>(*this, url, id);
-    FEntries.emplace(key, TEntry{id, std::nullopt});
+    auto loader = std::make_shared<THttpLoader>(*this, url, id, validators);
+    FEntries.emplace(key, TEntry{id, std::nullopt, {}});
     FLoaders.push_back(loader);
     try {
         loader->Start();
@@ -480,7 +504,7 @@ void THttpLoaderList::AbandonAll()
 void THttpLoaderList::StopAll()
 {
     AbandonAll();
-    FSlots = std::make_shared<TTransferSlots>(TransferSlotCount);
+    FSlots = std::make_shared<TTransferSlots>(TransferSlotCount, TotalTransferCount);
 }
 
 std::optional<std::string> THttpLoaderList::GetNextFinished(int& id)
@@ -502,6 +526,27 @@ void THttpLoaderList::GetNextFinishedText(int& id, std::string& text)
     auto stream = GetNextFinished(id);
     if (stream)
         text = TrimControlBytes(*stream);
+}
+
+std::optional<TDownloadResult> THttpLoaderList::GetNextFinishedResult(int& id)
+{
+    std::lock_guard lock(LoaderLock());
+    id = -1;
+    for (auto it = FEntries.begin(); it != FEntries.end(); ++it) {
+        if (!it->second.Body)
+            continue;
+        id = it->second.Id;
+        TDownloadResult result{TrimControlBytes(*it->second.Body), it->second.Outcome};
+        FEntries.erase(it);
+        return result;
+    }
+    return std::nullopt;
+}
+
+bool THttpLoaderList::Contains(int id) const
+{
+    std::lock_guard lock(LoaderLock());
+    return FEntries.contains(KeyOf(id));
 }
 
 int THttpLoaderList::Count() const
@@ -543,5 +588,6 @@ void THttpLoaderList::LoaderTerminated(THttpLoader& loader)
     if (it == FEntries.end())
         throw EHttpLoaderError("Chyba LT " + std::to_string(loader.Id()));
     it->second.Body = loader.TakeStream();
+    it->second.Outcome = loader.Outcome();
     FLoaders.remove_if([&](const auto& running) { return running.get() == &loader; });
 }

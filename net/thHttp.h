@@ -1,8 +1,10 @@
 #pragma once
 // Background HTTP downloads for the main window: a pool of loaders, one worker thread per
-// request, at most two transfers at a time, one immediate retry, results collected by
+// request, at most two transfers to one host and eight in all at a time, one immediate
+// retry unless the transfer timed out, conditional requests, results collected by
 // polling. Also one synchronous GET, and the proxy values every HTTP request goes through.
 
+#include "net/tpDownload.h"
 #include "net/uDispatcher.h"
 
 #include <curl/curl.h>
@@ -56,6 +58,7 @@ class THttpClient {
 public:
     static constexpr std::size_t MaxBodyBytes = std::size_t{32} << 20;
     static constexpr std::chrono::milliseconds DefaultReceiveTimeout{90000};
+    static constexpr std::chrono::milliseconds ConnectTimeout{15000};
 
     explicit THttpClient(const TProxyValues& proxy);
     THttpClient(const THttpClient&) = delete;
@@ -66,6 +69,8 @@ public:
     void SetReceiveTimeout(std::chrono::milliseconds timeout) { FReceiveTimeout = timeout; }
     // A transfer in progress ends soon after *flag becomes true; the flag must outlive Get.
     void SetCancelFlag(const std::atomic<bool>* flag) { FCancel = flag; }
+    // Sends If-None-Match / If-Modified-Since with the known validators (none when empty).
+    void SetValidators(const TValidators& validators);
 
     // True when a complete response arrived, whatever its status code. False when no
     // connection was made, the request could not be sent, or the transfer broke off
@@ -76,17 +81,23 @@ public:
     const std::string& Document() const { return FDocument; }
     std::string TakeDocument() { return std::move(FDocument); }
     // The status code of the latest response, 0 when none arrived.
-    long StatusCode() const { return FStatusCode; }
+    long StatusCode() const { return FOutcome.StatusCode; }
+    // How the latest Get ended, with the response's validators.
+    const TDownloadOutcome& Outcome() const { return FOutcome; }
 
 private:
     static std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* client);
     static int OnProgress(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     void UseProxy(const TProxyValues& proxy);
+    void UseRequestHeaders(const TValidators& validators);
+    void NoteOutcome(CURLcode result);
+    std::string ResponseHeader(const char* name) const;
 
     TCurlEasy FHandle;
     TCurlSlist FHeaders;
     std::string FDocument;
-    long FStatusCode = 0;
+    TDownloadOutcome FOutcome;
+    bool FReceiveTimedOut = false;
     const std::atomic<bool>* FCancel = nullptr;
     std::chrono::milliseconds FReceiveTimeout = DefaultReceiveTimeout;
     std::chrono::steady_clock::time_point FLastReceived;
@@ -116,14 +127,15 @@ public:
 class THttpLoaderList;
 class TTransferSlots;
 
-// One download on its own worker thread: up to two attempts, each holding one of the
-// owner's transfer slots, a fresh client per attempt; then the owner's LoaderTerminated
-// runs on the owner's thread while the worker waits. The loader lives until both the
-// worker and the owner's handler are done with it.
+// One download on its own worker thread: up to two attempts (a timed-out one is not
+// repeated), each holding one of the owner's transfer slots for the url's host, a fresh
+// client per attempt; then the owner's LoaderTerminated runs on the owner's thread while
+// the worker waits. The loader lives until both the worker and the owner's handler are
+// done with it.
 class THttpLoader : public std::enable_shared_from_this<THttpLoader> {
 public:
     // A loader of owner that has not started. Call on the owner's thread.
-    THttpLoader(THttpLoaderList& owner, std::string url, int id);
+    THttpLoader(THttpLoaderList& owner, std::string url, int id, TValidators validators = {});
     THttpLoader(const THttpLoader&) = delete;
     THttpLoader& operator=(const THttpLoader&) = delete;
 
@@ -134,6 +146,8 @@ public:
     // The document of the latest attempt. The worker alone writes it until its run has
     // ended; the owner takes it in LoaderTerminated.
     std::string TakeStream() { return std::move(FStream); }
+    // How the latest attempt ended; read by the owner in LoaderTerminated.
+    const TDownloadOutcome& Outcome() const { return FOutcome; }
 
     // Starts the worker thread; at most once.
     void Start();
@@ -150,10 +164,14 @@ private:
 
     const std::string FUrl;
     const int FId;
+    const TValidators FValidators;
+    const std::string FHost;
+    const std::chrono::milliseconds FReceiveTimeout;
     THttpLoaderList& FOwner;
     TMainThreadDispatcher& FDispatcher;
     std::shared_ptr<TTransferSlots> FSlots;
     std::string FStream;
+    TDownloadOutcome FOutcome;
 
     std::atomic<bool> FAbandoned{false};
     std::mutex FMutex;  // guards FHandled and orders Abandon against the hand-over
@@ -165,7 +183,9 @@ private:
 // one whose dispatcher it was given; the dispatcher must outlive the pool.
 class THttpLoaderList {
 public:
+    // Transfers at one time: to one host (scheme, host and port), and to all together.
     static constexpr int TransferSlotCount = 2;
+    static constexpr int TotalTransferCount = 8;
 
     explicit THttpLoaderList(TMainThreadDispatcher& ownerThread);
     // Abandons every loader (see StopAll); does not wait for any of them.
@@ -176,8 +196,13 @@ public:
     // Queues a download of url for id on a new worker thread; does nothing when id
     // already has an entry (waiting, in transfer, or finished and not collected).
     void AddLoader(const std::string& url, int id);
-    // Abandons every loader, empties the table (finished bodies too) and restores two
-    // free transfer slots. Returns without waiting for the network.
+    // As above, asking the server for the document only when it changed since these
+    // validators were given (a 304 then arrives with an empty body).
+    void AddLoader(const std::string& url, int id, const TValidators& validators);
+    // The receive time-out of loaders added from now on (THttpClient's default at first).
+    void SetReceiveTimeout(std::chrono::milliseconds timeout) { FReceiveTimeout = timeout; }
+    // Abandons every loader, empties the table (finished bodies too) and frees every
+    // transfer slot. Returns without waiting for the network.
     void StopAll();
 
     // Removes the first finished entry in key order (keys are the identifiers' decimal
@@ -188,6 +213,11 @@ public:
     // 0..32 (a UTF-16 document, known by its byte-order mark or a zero byte among its
     // first two, comes whole); text is empty when nothing was finished.
     void GetNextFinishedText(int& id, std::string& text);
+    // As GetNextFinishedText, with how the download ended; none (id -1) when nothing was
+    // finished.
+    std::optional<TDownloadResult> GetNextFinishedResult(int& id);
+    // Whether id has an entry: waiting, in transfer, or finished and not yet collected.
+    bool Contains(int id) const;
 
     // Entries: waiting, in transfer, or finished and not yet collected.
     int Count() const;
@@ -210,6 +240,7 @@ private:
     struct TEntry {
         int Id;
         std::optional<std::string> Body;  // set once the download has finished
+        TDownloadOutcome Outcome;         // set with Body
     };
 
     void AbandonAll();
@@ -218,6 +249,7 @@ private:
     std::map<std::string, TEntry> FEntries;            // keyed by the decimal identifier
     std::list<std::shared_ptr<THttpLoader>> FLoaders;  // running, in the order added
     std::shared_ptr<TTransferSlots> FSlots;
+    std::chrono::milliseconds FReceiveTimeout = THttpClient::DefaultReceiveTimeout;
 };
 
 // ---------------------------------------------------------------------------------------

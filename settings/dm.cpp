@@ -117,6 +117,9 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         {"ProxyUser", ""},
         {"ProxyPwd", ""},
         {"CatchWin", false},
+        // A message in the notification area when a refresh brings new articles while
+        // the window is minimized or hidden.
+        {"NotifyNewArticles", true},
     };
     return defs;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The configuration module: the program's eight settings in memory, the channel
+// The configuration module: the program's settings in memory, the channel
 // addresses carried over through the store (Links), and the download folder.
 // The settings live in the per-user key store under DataModul, scrambled.
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-// A setting name that is not one of the eight: a programming error.
+// A setting name that is not one of the settings: a programming error.
 class EUnknownSetting : public std::invalid_argument {
 public:
     explicit EUnknownSetting(const std::string& name);
@@ -55,11 +55,11 @@ public:
     // Replaces the in-memory value; the store changes at the next SaveStoredValues.
     void SetStoredValue(const std::string& name, TStoredValue value);
 
-    // Reads FormVersion, Links and the eight settings from the store. Every setting
+    // Reads FormVersion, Links and the settings from the store. Every setting
     // becomes text: the stored one, or its default's text form when absent or when it
     // does not read as the setting's kind.
     void RestoreStoredValues();
-    // Writes FormVersion, Links and the eight settings; throws platform::EKeyStoreError
+    // Writes FormVersion, Links and the settings; throws platform::EKeyStoreError
     // when the store cannot be written.
     void SaveStoredValues();
 

@@ -300,6 +300,8 @@ void TDesktop::reportChannel(xmlNode* element)
         GetElementText(element, "title"), GetElementText(element, "link"),
         GetElementText(element, "desc"), GetElementText(element, "rsslink"));
     channel->SetAutoLoad(StrToIntDef(xml::Attribute(element, "autoload"), 0));
+    channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
+    channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
         if (channel->ArticleCount() >= ArticleLoadLimit)
             return;
@@ -333,6 +335,13 @@ xmlNode* TDesktop::StoreChannel(const TXMLChannel& channel)
     AddTextElement(doc, element, "desc", channel.Description());
     AddTextElement(doc, element, "rsslink", channel.RssLink());
     xmlSetProp(element, X("autoload"), X(std::to_string(channel.AutoLoad()).c_str()));
+    // Written only when known, so that a file from before them is written back as it was.
+    if (channel.LastRefresh() != 0)
+        xmlSetProp(element, X("lastrefresh"), X(std::to_string(channel.LastRefresh()).c_str()));
+    if (!channel.ETag().empty())
+        xmlSetProp(element, X("etag"), X(channel.ETag().c_str()));
+    if (!channel.LastModified().empty())
+        xmlSetProp(element, X("lastmodified"), X(channel.LastModified().c_str()));
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
         xmlNode* articleElement = xmlNewChild(element, nullptr, X("article"), nullptr);

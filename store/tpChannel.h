@@ -63,6 +63,11 @@ public:
     const std::string& RssLink() const { return FRssLink; }
     std::int32_t Id() const { return FId; }
     std::int32_t AutoLoad() const { return FAutoLoad; }
+    // When the channel's feed was last downloaded, in seconds since 1970-01-01 UTC; 0: never.
+    std::int64_t LastRefresh() const { return FLastRefresh; }
+    // Validators of the last feed document received, to ask for it only when it changed.
+    const std::string& ETag() const { return FETag; }
+    const std::string& LastModified() const { return FLastModified; }
 
     void SetTitle(std::string title) { FTitle = std::move(title); }
     void SetDescription(std::string description) { FDescription = std::move(description); }
@@ -70,6 +75,12 @@ public:
     void SetRssLink(std::string rssLink) { FRssLink = std::move(rssLink); }
     void SetId(std::int32_t id) { FId = id; }
     void SetAutoLoad(std::int32_t autoLoad) { FAutoLoad = autoLoad; }
+    void SetLastRefresh(std::int64_t secondsSinceEpoch) { FLastRefresh = secondsSinceEpoch; }
+    void SetValidators(std::string etag, std::string lastModified)
+    {
+        FETag = std::move(etag);
+        FLastModified = std::move(lastModified);
+    }
 
 private:
     std::vector<std::unique_ptr<TXMLArticle>> FArticles; // index 0 is the top
@@ -79,7 +90,10 @@ private:
     std::string FRssLink;
     std::int32_t FId = 0;
     std::int32_t FAutoLoad = 0;
+    std::int64_t FLastRefresh = 0;
+    std::string FETag;
+    std::string FLastModified;
 };
 
-// Captions of the update-interval codes 0..9 (stored and shown, never scheduled).
+// Captions of the update-interval codes 0..9.
 extern const char* const AutoLoadLabels[10];

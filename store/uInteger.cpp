@@ -13,9 +13,8 @@ std::string_view trimBlanks(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-} // namespace
-
-std::optional<std::int32_t> TextToInteger(std::string_view text)
+template <typename TInteger>
+std::optional<TInteger> readInteger(std::string_view text)
 {
     text = trimBlanks(text);
     // from_chars takes a minus sign but no plus; a sign after the plus is not a number.
@@ -24,10 +23,22 @@ std::optional<std::int32_t> TextToInteger(std::string_view text)
         if (!text.empty() && text.front() == '-')
             return std::nullopt;
     }
-    std::int32_t value = 0;
+    TInteger value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end)
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<std::int32_t> TextToInteger(std::string_view text)
+{
+    return readInteger<std::int32_t>(text);
+}
+
+std::optional<std::int64_t> TextToInteger64(std::string_view text)
+{
+    return readInteger<std::int64_t>(text);
 }

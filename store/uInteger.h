@@ -17,3 +17,11 @@ inline std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback)
 {
     return TextToInteger(text).value_or(fallback);
 }
+
+// The same reading for a 64-bit integer (times in seconds).
+std::optional<std::int64_t> TextToInteger64(std::string_view text);
+
+inline std::int64_t StrToInt64Def(std::string_view text, std::int64_t fallback)
+{
+    return TextToInteger64(text).value_or(fallback);
+}

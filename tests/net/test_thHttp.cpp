@@ -1,4 +1,5 @@
 #include "net/thHttp.h"
+#include "net/uTransferSlots.h"
 
 #include "tests/net/uTestHttpServer.h"
 #include "zorvane_version.h"
@@ -658,4 +659,180 @@ TEST_F(LoaderPoolTest, LoadersGoThroughTheModuleProxy)
     EXPECT_EQ(Collect(), std::make_pair(2, std::string("via proxy")));
     EXPECT_EQ(proxy.Requests(), 1);
     EXPECT_EQ(server.Hits("/feed"), 2);
+}
+
+class ConditionalPoolTest : public LoaderPoolTest {
+protected:
+    // The next result with its outcome, collected as the main window does; id -1 when
+    // none came in time.
+    std::pair<int, TDownloadResult> CollectResult()
+    {
+        int id = -1;
+        std::optional<TDownloadResult> result;
+        PumpUntil([&] {
+            result = pool->GetNextFinishedResult(id);
+            return id != -1;
+        });
+        return {id, result.value_or(TDownloadResult{})};
+    }
+};
+
+TEST_F(ConditionalPoolTest, ValidatorsAreSentBackAndAnUnchangedFeedAnswers304Once)
+{
+    const std::string etag = "\"v1\"";
+    const std::string modified = "Sat, 12 Dec 2026 10:00:00 GMT";
+    struct TCase {
+        std::string name;
+        THeaders headers;        // the feed's validators
+        bool honours;            // whether the server answers 304 to them
+        TValidators expected;    // what the first download reports
+    };
+    const TCase cases[] = {
+        {"etag", {{"ETag", etag}}, true, {etag, ""}},
+        {"last-modified", {{"Last-Modified", modified}}, true, {"", modified}},
+        {"both", {{"ETag", etag}, {"Last-Modified", modified}}, true, {etag, modified}},
+        {"ignores", {{"ETag", etag}, {"Last-Modified", modified}}, false, {etag, modified}},
+    };
+    int id = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/" + c.name;
+        TEndpoint feed = Body("<rss>" + c.name + "</rss>");
+        feed.Headers = c.headers;
+        feed.HonoursValidators = c.honours;
+        server.Add(path, feed);
+
+        // Without validators the request is plain and the response brings them.
+        pool->AddLoader(server.Url(path), id);
+        auto [firstId, first] = CollectResult();
+        EXPECT_EQ(firstId, id);
+        EXPECT_EQ(first.Text, "<rss>" + c.name + "</rss>");
+        EXPECT_EQ(first.Outcome.StatusCode, 200);
+        EXPECT_EQ(first.Outcome.Validators, c.expected);
+        EXPECT_FALSE(server.LastRequest(path)->HasHeader("if-none-match"));
+        EXPECT_FALSE(server.LastRequest(path)->HasHeader("if-modified-since"));
+
+        // Sent back, they bring a 304 with nothing to merge, in one attempt.
+        const auto attempts = LoaderStats().Attempts;
+        pool->AddLoader(server.Url(path), id, first.Outcome.Validators);
+        auto [secondId, second] = CollectResult();
+        EXPECT_EQ(secondId, id);
+        EXPECT_EQ(LoaderStats().Attempts - attempts, 1u);
+        EXPECT_EQ(server.LastRequest(path)->Header("if-none-match"), c.expected.ETag);
+        EXPECT_EQ(server.LastRequest(path)->Header("if-modified-since"), c.expected.LastModified);
+        EXPECT_TRUE(second.Outcome.Succeeded());
+        EXPECT_EQ(second.Outcome.NotModified(), c.honours);
+        EXPECT_EQ(second.Text, c.honours ? "" : "<rss>" + c.name + "</rss>");
+        EXPECT_EQ(server.Hits(path), 2);
+        ++id;
+    }
+}
+
+TEST_F(ConditionalPoolTest, OutcomeTellsTheStatusOrTheKindOfFailure)
+{
+    TRefusedPort refused;
+    server.Add("/missing", Page(404, "<html>Nenalezeno</html>"));
+    server.Add("/stall", Stall());
+    server.Add("/reset", Reset());
+    pool->SetReceiveTimeout(300ms);
+    struct TCase {
+        std::string url;
+        TDownloadFailure failure;
+        long status;
+        std::uint64_t attempts;  // a timed-out transfer is not repeated
+    };
+    const TCase cases[] = {
+        {server.Url("/missing"), TDownloadFailure::None, 404, 1},
+        {refused.Url("/feed"), TDownloadFailure::NoConnection, 0, 2},
+        {server.Url("/stall"), TDownloadFailure::TimedOut, 0, 1},
+        {server.Url("/reset"), TDownloadFailure::Broken, 0, 2},
+    };
+    int id = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto attempts = LoaderStats().Attempts;
+        pool->AddLoader(c.url, id);
+        auto [gotId, result] = CollectResult();
+        EXPECT_EQ(gotId, id);
+        EXPECT_EQ(result.Outcome.Failure, c.failure);
+        EXPECT_EQ(result.Outcome.StatusCode, c.status);
+        EXPECT_FALSE(result.Outcome.Succeeded());
+        EXPECT_EQ(LoaderStats().Attempts - attempts, c.attempts);
+        ++id;
+    }
+    EXPECT_EQ(server.Hits("/stall"), 1);
+}
+
+TEST_F(ConditionalPoolTest, StalledHostHoldsUpNoOtherHost)
+{
+    TTestHttpServer stalled;
+    stalled.Add("/stall", Stall());
+    server.Add("/feed", Body("<rss/>"));
+    pool->AddLoader(stalled.Url("/stall"), 1);
+    pool->AddLoader(stalled.Url("/stall"), 2);
+    pool->AddLoader(stalled.Url("/stall"), 3);  // waits: two to one host at a time
+    ASSERT_TRUE(TTestHttpServer::WaitFor([&] { return stalled.Active() == 2; }));
+    for (int id = 10; id < 20; ++id)
+        pool->AddLoader(server.Url("/feed"), id);
+
+    std::set<int> good;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        good.insert(CollectResult().first);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s) << "a stalled transfer waits 90 s";
+    EXPECT_EQ(good.size(), 10u);
+    EXPECT_EQ(good.count(-1), 0u);
+    EXPECT_EQ(stalled.Hits("/stall"), 2);
+    EXPECT_EQ(stalled.PeakActive(), 2);
+    EXPECT_LE(server.PeakActive(), 2);
+    EXPECT_EQ(pool->Count(), 3);
+}
+
+TEST_F(ConditionalPoolTest, AtMostEightTransfersInAll)
+{
+    // Six hosts, two requests each. The first eight to arrive wait for one another (at
+    // most 10 s), then hold on a while longer: a ninth would arrive meanwhile if the
+    // pool let it.
+    struct TCrowd {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Arrived = 0;
+        int Active = 0;
+        int Peak = 0;
+    };
+    auto crowd = std::make_shared<TCrowd>();
+    TEndpoint slow = Body("slow");
+    slow.Before = [crowd] {
+        std::unique_lock lock(crowd->Mutex);
+        ++crowd->Arrived;
+        crowd->Peak = std::max(crowd->Peak, ++crowd->Active);
+        crowd->Changed.notify_all();
+        crowd->Changed.wait_for(lock, 10s, [&] { return crowd->Arrived >= THttpLoaderList::TotalTransferCount; });
+        lock.unlock();
+        std::this_thread::sleep_for(200ms);
+        lock.lock();
+        --crowd->Active;
+    };
+    std::vector<std::unique_ptr<TTestHttpServer>> hosts;
+    int id = 1;
+    for (int h = 0; h < 6; ++h) {
+        hosts.push_back(std::make_unique<TTestHttpServer>());
+        hosts.back()->Add("/slow", slow);
+        pool->AddLoader(hosts.back()->Url("/slow"), id++);
+        pool->AddLoader(hosts.back()->Url("/slow"), id++);
+    }
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(CollectResult().second.Text, "slow");
+    std::lock_guard lock(crowd->Mutex);
+    EXPECT_EQ(crowd->Peak, THttpLoaderList::TotalTransferCount);
+}
+
+TEST(TransferHostKey, OneKeyPerSchemeHostAndPort)
+{
+    EXPECT_EQ(TransferHostKey("http://A.cz/x"), TransferHostKey("http://a.cz:80/y?z"));
+    EXPECT_EQ(TransferHostKey("http://a.cz/x"), "http://a.cz:80");
+    EXPECT_NE(TransferHostKey("http://a.cz/x"), TransferHostKey("https://a.cz/x"));
+    EXPECT_NE(TransferHostKey("http://a.cz/x"), TransferHostKey("http://a.cz:8080/x"));
+    EXPECT_NE(TransferHostKey("http://a.cz/x"), TransferHostKey("http://b.cz/x"));
+    EXPECT_EQ(TransferHostKey("není adresa"), "není adresa");
 }

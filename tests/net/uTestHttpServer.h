@@ -55,6 +55,9 @@ struct TEndpoint {
     bool ContentLength = true;         // false: the body ends when the connection closes
     std::chrono::milliseconds Delay{0};  // before the response
     std::function<void()> Before;      // runs on the connection's thread before the response
+    // Answers 304 without a body when the request's If-None-Match equals the ETag header
+    // or its If-Modified-Since equals the Last-Modified header given in Headers.
+    bool HonoursValidators = false;
 };
 
 inline TEndpoint Body(std::string body)
@@ -165,6 +168,7 @@ inline std::string StatusLine(int status)
 {
     const char* reason = status == 200   ? "OK"
                          : status == 302 ? "Found"
+                         : status == 304 ? "Not Modified"
                          : status == 404 ? "Not Found"
                          : status == 407 ? "Proxy Authentication Required"
                          : status == 502 ? "Bad Gateway"
@@ -181,6 +185,26 @@ inline std::string ResponseHead(const TEndpoint& e)
         head += "Content-Length: " + std::to_string(e.Body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     return head;
+}
+
+inline std::string HeaderOf(const THeaders& headers, const std::string& name)
+{
+    auto sameName = [&](const auto& header) {
+        return std::equal(header.first.begin(), header.first.end(), name.begin(), name.end(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                      std::tolower(static_cast<unsigned char>(b)); });
+    };
+    auto it = std::find_if(headers.begin(), headers.end(), sameName);
+    return it == headers.end() ? std::string() : it->second;
+}
+
+// Whether the request's validators match the endpoint's, so that it answers 304.
+inline bool NotModifiedFor(const TEndpoint& e, const TRequest& request)
+{
+    const std::string etag = HeaderOf(e.Headers, "etag");
+    const std::string modified = HeaderOf(e.Headers, "last-modified");
+    return (!etag.empty() && request.Header("if-none-match") == etag) ||
+           (!modified.empty() && request.Header("if-modified-since") == modified);
 }
 
 inline void ResetConnection(int fd)
@@ -357,6 +381,10 @@ private:
     {
         const std::string& path = request.Target;
         TEndpoint e = EndpointFor(path, CountRequest(path, request));
+        if (e.HonoursValidators && detail::NotModifiedFor(e, request)) {
+            e.Status = 304;
+            e.Body.clear();
+        }
         BeginActive();
         if (e.Before)
             e.Before();

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",
-                                    "ProxyPort",     "ProxyUser", "ProxyPwd", "CatchWin"};
+const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
+                                    "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles"};
 
 using DataTest = TempConfigTest;
 
@@ -23,7 +23,7 @@ std::vector<std::string> texts(const TData& data)
 
 } // namespace
 
-TEST(StoredSettings, EightInTableOrderWithDefaultsOfTheirKinds)
+TEST(StoredSettings, NineInTableOrderWithDefaultsOfTheirKinds)
 {
     std::vector<std::string> names;
     for (const auto& def : StoredSettingDefs())
@@ -35,6 +35,7 @@ TEST(StoredSettings, EightInTableOrderWithDefaultsOfTheirKinds)
     EXPECT_EQ(data.GetStoredValue("FontSize"), TStoredValue(1));
     EXPECT_EQ(data.GetStoredValue("UseProxy"), TStoredValue(false));
     EXPECT_EQ(data.GetStoredValue("CatchWin"), TStoredValue(false));
+    EXPECT_EQ(data.GetStoredValue("NotifyNewArticles"), TStoredValue(true));
     for (const char* name : {"ProxyHost", "ProxyPort", "ProxyUser", "ProxyPwd"})
         EXPECT_EQ(data.GetStoredValue(name), TStoredValue("")) << name;
     EXPECT_TRUE(data.Links.empty());
@@ -67,11 +68,11 @@ TEST(StoredSettings, FreeFunctionsUseTheModuleCreatedLast)
     EXPECT_THROW(GetStoredValue("CatchWin"), std::logic_error);
 }
 
-TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAllEight)
+TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAllNine)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -123,7 +124,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -132,12 +133,24 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
         for (int i = 3; i < 7; ++i)
             data.SetStoredValue(SettingNames[i], saved[i]);
         data.SetStoredValue("CatchWin", true);
+        data.SetStoredValue("NotifyNewArticles", false);
         data.SaveStoredValues();
     }
     TData data;
     data.RestoreStoredValues();
     EXPECT_EQ(texts(data), saved);
     EXPECT_EQ(UnscrambleValue(Get("DataModul", "ProxyUser").value()), "Šárka");
+}
+
+TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)
+{
+    // The eight values an earlier version wrote, the new one absent.
+    for (int i = 0; i < 8; ++i)
+        Put("DataModul", SettingNames[i], ScrambleValue(i == 2 ? "True" : ""));
+    TData data;
+    data.RestoreStoredValues();
+    EXPECT_TRUE(data.GetStoredValue("UseProxy").AsBoolean());
+    EXPECT_EQ(data.GetStoredValue("NotifyNewArticles").AsText(), "True");
 }
 
 TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)

@@ -144,6 +144,48 @@ TEST_F(DataDocument, ModelTextsSurviveSaveAndLoad)
     EXPECT_EQ(channels[0]->Article(0)->Status(), asUnread);
 }
 
+TEST_F(DataDocument, RefreshTimeAndValidatorsRoundTripAsChannelAttributes)
+{
+    TDesktop writer(file.string());
+    writer.LoadDocument();
+    TXMLChannel known("Known", "http://x/", "", "http://x/rss");
+    known.SetAutoLoad(5);
+    known.SetLastRefresh(1765620000);
+    known.SetValidators("W/\"abc&<1>\"", "Sat, 13 Dec 2025 10:00:00 GMT");
+    TXMLChannel never("Never", "http://y/", "", "http://y/rss");
+    writer.StoreChannel(known);
+    writer.StoreChannel(never);
+    writer.SaveDocument();
+    const std::string written = readBytes(file);
+    EXPECT_EQ(written.find("lastrefresh", written.find("Never")), std::string::npos)
+        << "a channel never refreshed gets no attributes";
+
+    TDesktop reader(file.string());
+    auto channels = load(reader);
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_EQ(channels[0]->AutoLoad(), 5);
+    EXPECT_EQ(channels[0]->LastRefresh(), 1765620000);
+    EXPECT_EQ(channels[0]->ETag(), "W/\"abc&<1>\"");
+    EXPECT_EQ(channels[0]->LastModified(), "Sat, 13 Dec 2025 10:00:00 GMT");
+    EXPECT_EQ(channels[1]->LastRefresh(), 0);
+    EXPECT_EQ(channels[1]->ETag(), "");
+    EXPECT_EQ(channels[1]->LastModified(), "");
+    // A file with the attributes is written back as it was, too.
+    EXPECT_EQ(startAndClose(), written);
+}
+
+TEST_F(DataDocument, RefreshTimeThatIsNoNumberReadsAsNever)
+{
+    writeBytes(file, std::string(TDesktop::Declaration) +
+                         "<zorvane><desktop><channel autoload=\"1\" lastrefresh=\"včera\"><title>A</title>"
+                         "</channel><channel lastrefresh=\"-5\"><title>B</title></channel></desktop></zorvane>");
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_EQ(channels[0]->LastRefresh(), 0);
+    EXPECT_EQ(channels[1]->LastRefresh(), -5);
+}
+
 TEST_F(DataDocument, UnreadableFileIsKeptAsideAndNeverOverwritten)
 {
     const std::string broken = "<?xml version=\"1.0\"?><zorvane><desktop><channel><title>cut sh";

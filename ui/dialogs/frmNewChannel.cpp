@@ -25,7 +25,6 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     TrackBar->setTickPosition(QSlider::TicksBelow);
     TrackBar->setTickInterval(1);
     TrackBar->setFixedWidth(150);
-    TrackBar->setEnabled(false);
     TrackLabel = new QLabel(IntervalName(0), Client);
     auto* intervalLabel = new QLabel(QStringLiteral("Interval pro automatickou aktualizaci"), Client);
     connect(TrackBar, &QSlider::valueChanged, this, &TfNewChannel::TrackBarChange);

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog in which the user enters the RSS address of a channel to add, or changes
-// the address of a channel. It also shows the channel's update interval on a slider that
-// cannot be moved, with the interval's name beside it.
+// the address of a channel, and picks the channel's update interval on a slider, with
+// the interval's name beside it.
 
 #include "ui/dialogs/fBaseDlg.h"
 
@@ -23,7 +23,7 @@ public:
     int AutoLoad() const;
 
     QLineEdit* EdChannelName = nullptr;
-    QSlider* TrackBar = nullptr; // positions 0..9, disabled
+    QSlider* TrackBar = nullptr; // positions 0..9, the update-interval codes
     QLabel* TrackLabel = nullptr;
 
     // The name of an update-interval code ("Vypnuto" for 0 ... "1 denně" for 9).

@@ -76,6 +76,9 @@ void TfSetup::CreateControls()
     OfflineChbx = new QCheckBox(QStringLiteral("Pracovat offline"), content);
     OfflineChbx->setEnabled(false);
     CatchWinCbx = new QCheckBox(QStringLiteral("Nová okna do záložek"), content);
+    ChxNotifyNewArticles = new QCheckBox(QStringLiteral("Oznamovat nové články"), content);
+    ChxNotifyNewArticles->setToolTip(
+        QStringLiteral("Zpráva v oznamovací oblasti, když aktualizace přinese nové články a okno je skryté"));
     auto* textSizeLabel = new QLabel(QStringLiteral("Velikost textu v seznamu kanálů"), content);
     CbTextSize = new QComboBox(content);
     CbTextSize->addItems({QStringLiteral("Malé"), QStringLiteral("Normální"), QStringLiteral("Velké")});
@@ -105,6 +108,7 @@ void TfSetup::CreateControls()
     grid->addWidget(CatchWinCbx, 2, 0);
     grid->addWidget(textSizeLabel, 0, 1);
     grid->addWidget(CbTextSize, 1, 1);
+    grid->addWidget(ChxNotifyNewArticles, 2, 1);
     grid->addWidget(GroupBox1, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
@@ -116,10 +120,10 @@ void TfSetup::CreateControls()
     content->setMinimumWidth(qzDialogButtons1->sizeHint().width());
 
     QWidget* order[] = {ChxAutoStart, CbTextSize, EdProxyHost, EdProxyPort, EdProxyUser,
-                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx};
+                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* previous = CatchWinCbx;
+    QWidget* previous = ChxNotifyNewArticles;
     for (QPushButton* button : qzDialogButtons1->ButtonList()) {
         setTabOrder(previous, button);
         previous = button;
@@ -136,6 +140,7 @@ void TfSetup::FormCreate()
     EdProxyUser->setText(storedText(FData, "ProxyUser"));
     EdProxyPwd->setText(storedText(FData, "ProxyPwd"));
     CatchWinCbx->setChecked(storedBoolean(FData, "CatchWin", false));
+    ChxNotifyNewArticles->setChecked(storedBoolean(FData, "NotifyNewArticles", true));
     CheckButtons();
 }
 
@@ -165,6 +170,7 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("ProxyUser", EdProxyUser->text().toStdString());
     FData.SetStoredValue("ProxyPwd", EdProxyPwd->text().toStdString());
     FData.SetStoredValue("CatchWin", CatchWinCbx->isChecked());
+    FData.SetStoredValue("NotifyNewArticles", ChxNotifyNewArticles->isChecked());
 }
 
 void TfSetup::done(int result)

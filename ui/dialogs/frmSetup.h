@@ -1,6 +1,6 @@
 #pragma once
-// The settings dialog: the eight stored settings (refresh at start-up, text size of the
-// channel list, new windows into tab pages, the proxy) and the offline state of the
+// The settings dialog: the stored settings (refresh at start-up, text size of the
+// channel list, new windows into tab pages, the proxy, the message about new articles) and the offline state of the
 // current browser page. The controls are filled from the settings once, when the dialog
 // is created, and keep their contents between showings; only OK stores them.
 
@@ -48,6 +48,7 @@ public:
     QCheckBox* ChxAutoStart = nullptr;
     QCheckBox* OfflineChbx = nullptr;
     QCheckBox* CatchWinCbx = nullptr;
+    QCheckBox* ChxNotifyNewArticles = nullptr;
     QComboBox* CbTextSize = nullptr; // "Malé", "Normální", "Velké" = FontSize 0, 1, 2
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* ChxUseProxy = nullptr;

@@ -1,7 +1,6 @@
 #include "ui/main/ChannelTree.h"
 
 #include "ui/main/ChannelTreePaint.h"
-#include "ui/main/uFeedProblem.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -246,14 +245,22 @@ QTreeWidgetItem* TRssTree::HotRow() const
     return FHotIndex.isValid() ? itemFromIndex(FHotIndex) : nullptr;
 }
 
+const QPixmap& ChannelLamp(const TTreeIcons& icons, const TRssChannel& channel)
+{
+    if (channel.Pending)
+        return icons.Pending;
+    return channel.Error.Failed() ? icons.Failed : icons.Fresh;
+}
+
 QString TRssTree::HintText(QTreeWidgetItem* row)
 {
     const TNodeClass node = ClassifyNode(row);
     switch (node.Kind) {
     case TNodeKind::Article: return node.Article->Description;
     case TNodeKind::Channel:
-        return node.Channel->FeedProblem == TFeedProblem::None ? node.Channel->Description
-                                                               : FeedProblemText(node.Channel->FeedProblem);
+        if (!node.Channel->Pending && node.Channel->Error.Failed())
+            return RefreshErrorText(node.Channel->Error) + '\n' + node.Channel->Description;
+        return node.Channel->Description;
     default: return {};
     }
 }

@@ -5,6 +5,7 @@
 
 #include "decode/uDownloadedFeed.h"
 #include "store/tpChannel.h"
+#include "ui/main/uRefreshReport.h"
 
 #include <QPersistentModelIndex>
 #include <QPixmap>
@@ -23,9 +24,8 @@ struct TRssChannel {
     QString Title;
     QString Description;
     bool Pending = false;
+    TRefreshError Error; // why the last refresh failed; shown while the row is not pending
     std::unique_ptr<TXMLChannel> Channel; // the stored channel, released with the row
-    // Why the latest download of the channel gave no feed (None after a feed arrived).
-    TFeedProblem FeedProblem = TFeedProblem::None;
     // The feed address a page announced and the channel took over; empty when its address
     // was given by the user. A page found there is not followed again.
     std::string AnnouncedRssLink;
@@ -77,13 +77,18 @@ struct TRowMetrics {
     static TRowMetrics ForFontSize(int fontSize);
 };
 
-// The four 16 x 16 pictures the rows are drawn with.
+// The 16 x 16 pictures the rows are drawn with.
 struct TTreeIcons {
     QPixmap Pending; // a dark lamp: the channel waits for its download
     QPixmap Fresh;   // a green lamp
     QPixmap NewMark; // a red arrow
     QPixmap UnreadMark; // a hollow arrow
+    QPixmap Failed;  // a red lamp: the channel's last refresh failed
 };
+
+// The lamp of a channel row: pending while it waits for its download, else failed when
+// its last refresh failed, else fresh.
+const QPixmap& ChannelLamp(const TTreeIcons& icons, const TRssChannel& channel);
 
 // Called for each row by IterateNodes; returns true to go on.
 using TNodeCallback = std::function<bool(QTreeWidgetItem* row)>;

@@ -71,7 +71,7 @@ void TRssTreeDelegate::paintChannelRow(QPainter* painter, const QStyleOptionView
     drawTextAt(painter, r.left() + 20, r.top() + metrics.SecondLineOffset, row.Record.Description);
 
     const TTreeIcons& icons = FTree->Icons();
-    painter->drawPixmap(r.left() + 2, r.top() + 2, row.Record.Pending ? icons.Pending : icons.Fresh);
+    painter->drawPixmap(r.left() + 2, r.top() + 2, ChannelLamp(icons, row.Record));
 
     // The raised edge of a button: an outer and an inner one-pixel edge.
     qDrawWinButton(painter, r, palette, false, nullptr);

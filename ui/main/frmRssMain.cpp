@@ -319,6 +319,9 @@ void TfRssMain::createTimersAndTray()
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
+    ScheduleTimer = new QTimer(this);
+    ScheduleTimer->setObjectName("ScheduleTimer");
+    ScheduleTimer->setInterval(ScheduleTickMs);
 
     TrayIcon = new QSystemTrayIcon(TImageLists::AppIcon(), this);
     TrayIcon->setObjectName("TrayIcon");
@@ -334,6 +337,13 @@ void TfRssMain::connectCommands()
     connect(AcActualizeChannel, &QAction::triggered, this, &TfRssMain::AcActualizeChannelExecute);
     connect(UpdateTimer, &QTimer::timeout, this, &TfRssMain::UpdateTimerTimer);
     connect(Timer1, &QTimer::timeout, this, &TfRssMain::Timer1Timer);
+    connect(ScheduleTimer, &QTimer::timeout, this, [this] {
+        try {
+            ScheduleTimerTimer();
+        } catch (const std::exception& error) {
+            ShowErrorMessage(QString::fromStdString(error.what()));
+        }
+    });
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             TrayIconDblClick();
@@ -357,7 +367,8 @@ void TfRssMain::FormCreate()
     RssTree->SetIcons({TImageLists::TreeImage(TTreeImage::PendingLamp),
                        TImageLists::TreeImage(TTreeImage::FreshLamp),
                        TImageLists::TreeImage(TTreeImage::NewMark),
-                       TImageLists::TreeImage(TTreeImage::UnreadMark)});
+                       TImageLists::TreeImage(TTreeImage::UnreadMark),
+                       TImageLists::TreeImage(TTreeImage::FailedLamp)});
     LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     DownloadQueue = new TDownloadQueue(
@@ -381,6 +392,8 @@ void TfRssMain::FormCreate()
     RssTree->SetFontSize(FontSize);
 
     UpdateTimer->start();
+    Scheduler.Start();
+    ScheduleTimer->start();
     if (!LoadChannels())
         return;
     TakeOverCarriedLinks();
@@ -735,10 +748,12 @@ void TfRssMain::UpdateActionStates()
     UpdateBrowserActionStates();
 }
 
-void TfRssMain::AddChannelByUrl(const QString& url)
+void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad)
 {
     const std::string address = url.toStdString();
-    AddChannel(std::make_unique<TXMLChannel>(address, address, "Neznámý", address));
+    auto channel = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
+    channel->SetAutoLoad(autoLoad);
+    AddChannel(std::move(channel));
 }
 
 TChannelRow* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel)
@@ -748,5 +763,6 @@ TChannelRow* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel)
     // The lamp stays dark until the first download has been applied.
     row->Record.Pending = true;
     DownloadQueue->Add(address, row->Record.Id);
+    UpdateTimer->setInterval(BusyTickMs);
     return row;
 }

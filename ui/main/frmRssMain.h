@@ -3,8 +3,11 @@
 // toolbar, the status bar with the download indicator, and the program's start-up and
 // shutdown. Closing it ends the program.
 
+#include "net/tpDownload.h"
+#include "store/uRefreshSchedule.h"
 #include "ui/main/ChannelTree.h"
 #include "ui/main/uQtDispatcher.h"
+#include "ui/main/uRefreshReport.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -105,16 +108,24 @@ public:
     void RefreshAllChannels();
     void AcRefreshExecute();
     void AcActualizeChannelExecute();
+    // Applies finished downloads for about TickWorkMs, then updates the indicator; after
+    // the last download of a refresh, shows its summary (and the new-articles message).
     void UpdateTimerTimer();
+    // Requests every channel whose update interval has passed (ScheduleTimer).
+    void ScheduleTimerTimer();
     void ApplyProxyValues();
     void ShowQueueStatus(const QString& text);
-    // Applies a finished download to channel id: a feed updates its row, a page announcing
-    // a feed makes that the channel's address and downloads it (frmRssMainDiscovery.cpp).
-    void ApplyDownloadedText(std::int32_t id, const std::string& text);
+    // When channels are due by their update interval; its clock is the refresh cycle's.
+    TRefreshScheduler Scheduler;
+
+    static constexpr int BusyTickMs = 50;     // UpdateTimer while downloads are in the pool
+    static constexpr int IdleTickMs = 1000;   // UpdateTimer otherwise
+    static constexpr int TickWorkMs = 30;     // applying results stops after this much work
+    static constexpr int ScheduleTickMs = 5000;
 
     // ---- channel commands used by the start-up ----
     // Appends a row for a channel known only by its address and requests its download.
-    void AddChannelByUrl(const QString& url);
+    void AddChannelByUrl(const QString& url, int autoLoad = 0);
     // Appends a row for a new channel, its lamp dark, and requests its download.
     TChannelRow* AddChannel(std::unique_ptr<TXMLChannel> channel);
 
@@ -244,6 +255,7 @@ public:
     QMenu* ImportMenu = nullptr; // the OPML commands under the toolbar's import button
     QTimer* UpdateTimer = nullptr;
     QTimer* Timer1 = nullptr;
+    QTimer* ScheduleTimer = nullptr;
 
     QAction* AcExpand = nullptr;
     QAction* AcCollapse = nullptr;
@@ -298,6 +310,9 @@ public:
 signals:
     // The close has saved everything and the window is closed: the program may end.
     void CloseCompleted();
+    // A refresh brought new articles while the window was away; the notification area
+    // shows this message.
+    void NewArticlesAnnounced(const QString& title, const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -384,6 +399,21 @@ private:
     bool FOfferingAddresses = false;
     bool FAddressEntered = false;
     QString FPendingAddressSelect;
+
+    // Refresh cycle (frmRssMainRefresh.cpp).
+    struct TRefreshRound {
+        int Updated = 0;
+        int Failed = 0;
+        QList<TNewArticlesByChannel> NewArticles;
+    };
+    void RequestChannel(TRssChannel& record);
+    // Applies finished downloads until TickWorkMs have passed; true when it stopped for time.
+    bool ApplyFinishedDownloads();
+    void ApplyDownload(std::int32_t id, TDownloadResult result);
+    TDownloadedFeed ReadDownload(const TRssChannel& record, const std::string& text);
+    void FollowAnnouncedFeed(TRssChannel& record, const std::string& address);
+    void FinishRefreshRound();
+    TRefreshRound FRound;
 
     TXMLDecoder& FDecoder;
     TDesktop& FDesktop;

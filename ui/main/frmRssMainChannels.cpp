@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 #include <functional>
@@ -93,7 +94,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
         if (fNewChannel->ShowModal() == mrOk)
-            AddChannelByUrl(fNewChannel->Address());
+            AddChannelByUrl(fNewChannel->Address(), fNewChannel->AutoLoad());
         break;
 
     case TChannelOperation::Edit: {
@@ -109,8 +110,13 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         if (!row || !row->Record.Channel)
             return;
         TXMLChannel& channel = *row->Record.Channel;
-        channel.SetRssLink(fNewChannel->Address().toStdString());
+        const std::string address = fNewChannel->Address().toStdString();
+        if (address != channel.RssLink())
+            channel.SetValidators({}, {});  // they belong to the old address's document
+        channel.SetRssLink(address);
+        // In full, without validators: the article rows are rebuilt from the document.
         Loaders().AddLoader(channel.RssLink(), row->Record.Id);
+        UpdateTimer->setInterval(BusyTickMs);
         channel.SetAutoLoad(fNewChannel->AutoLoad());
         RssTree->DeleteArticleRows(row);
         RssTree->viewport()->update();

@@ -1,9 +1,12 @@
-// The refresh cycle of the main window: requesting downloads from the loader pool,
-// collecting one finished download per tick of UpdateTimer, decoding it and applying it
-// to its channel row, and the download indicator of the status bar.
+// The refresh cycle of the main window: requesting downloads from the loader pool (by
+// command and by each channel's update interval), applying finished downloads on the
+// ticks of UpdateTimer (as many as fit into a short stretch of work per tick), the
+// channels' error lamps, the status bar's summary after a refresh, the message about new
+// articles while the window is away, and the download indicator of the status bar.
 
 #include "ui/main/frmRssMain.h"
 
+#include "decode/uDownloadedFeed.h"
 #include "net/thHttp.h"
 #include "settings/dm.h"
 #include "settings/uProxySettings.h"
@@ -11,14 +14,42 @@
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uQueueGauge.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <exception>
 #include <string>
+#include <utility>
+
+namespace {
+
+TValidators ValidatorsOf(const TXMLChannel& channel)
+{
+    return {channel.ETag(), channel.LastModified()};
+}
+
+int NewArticleCount(const TXMLChannel& channel)
+{
+    int count = 0;
+    for (int i = 0; i < channel.ArticleCount(); ++i)
+        count += channel.Article(i)->Status() == asNew ? 1 : 0;
+    return count;
+}
+
+} // namespace
 
 void TfRssMain::ApplyProxyValues()
 {
     ::ApplyProxyValues(FData);
+}
+
+void TfRssMain::RequestChannel(TRssChannel& record)
+{
+    record.Pending = true;
+    if (record.Channel)
+        FLoaders->AddLoader(record.Channel->RssLink(), record.Id, ValidatorsOf(*record.Channel));
 }
 
 void TfRssMain::RefreshAllChannels()
@@ -28,13 +59,11 @@ void TfRssMain::RefreshAllChannels()
     DownloadQueue->Clear();
     FLoaders->StopAll();
     IterateNodes(false, [this](QTreeWidgetItem* item) {
-        TRssChannel& record = static_cast<TChannelRow*>(item)->Record;
-        record.Pending = true;
-        if (record.Channel)
-            FLoaders->AddLoader(record.Channel->RssLink(), record.Id);
+        RequestChannel(static_cast<TChannelRow*>(item)->Record);
         return true;
     });
     RssTree->viewport()->update();
+    UpdateTimer->setInterval(BusyTickMs);
 }
 
 void TfRssMain::AcRefreshExecute()
@@ -49,31 +78,149 @@ void TfRssMain::AcActualizeChannelExecute()
     if (node.Kind == TNodeKind::None)
         return;
     ApplyProxyValues();
-    node.Channel->Pending = true;
-    if (node.Channel->Channel)
-        FLoaders->AddLoader(node.Channel->Channel->RssLink(), node.Channel->Id);
+    RequestChannel(*node.Channel);
     QueueGauge->setEnabled(true);
     RssTree->viewport()->update();
+    UpdateTimer->setInterval(BusyTickMs);
+}
+
+// Requests the channels whose update interval has passed. Downloads already in the pool,
+// the user's among them, are left alone: nothing here abandons a download.
+void TfRssMain::ScheduleTimerTimer()
+{
+    std::vector<TScheduledChannel> channels;
+    IterateNodes(false, [&](QTreeWidgetItem* item) {
+        const TRssChannel& record = static_cast<TChannelRow*>(item)->Record;
+        if (record.Channel && !FLoaders->Contains(record.Id))
+            channels.push_back({record.Id, record.Channel->AutoLoad(), record.Channel->LastRefresh()});
+        return true;
+    });
+    const std::vector<std::int32_t> due = Scheduler.DueChannels(channels, Scheduler.Now());
+    if (due.empty())
+        return;
+    ApplyProxyValues();
+    for (std::int32_t id : due)
+        if (TChannelRow* row = FindChannelNode(id))
+            RequestChannel(row->Record);
+    RssTree->viewport()->update();
+    UpdateTimer->setInterval(BusyTickMs);
 }
 
 void TfRssMain::UpdateTimerTimer()
 {
     UpdateTimer->stop();
-    int id = -1;
-    std::string text;
+    bool moreFinished = false;
     try {
-        FLoaders->GetNextFinishedText(id, text);
-        if (id != -1 && !text.empty())
-            ApplyDownloadedText(id, text);
+        moreFinished = ApplyFinishedDownloads();
     } catch (const std::exception& error) {
         // The result has left the pool and is not retried; the next tick comes as usual.
         UpdateTimer->start();
         ShowErrorMessage(QString::fromStdString(error.what()));
         return;
     }
-    QueueGauge->setEnabled(FLoaders->Count() > 0);
-    ShowQueueStatus(QString::asprintf("%d L %d T", FLoaders->Count(), FLoaders->ThreadCount()));
+    const int count = FLoaders->Count();
+    QueueGauge->setEnabled(count > 0);
+    ShowQueueStatus(QString::asprintf("%d L %d T", count, FLoaders->ThreadCount()));
+    if (count == 0)
+        FinishRefreshRound();
+    // Results left over by the time limit come at the next turn of the event loop, after
+    // the events that waited meanwhile.
+    UpdateTimer->setInterval(moreFinished ? 0 : count > 0 ? BusyTickMs : IdleTickMs);
     UpdateTimer->start();
+}
+
+bool TfRssMain::ApplyFinishedDownloads()
+{
+    QElapsedTimer work;
+    work.start();
+    do {
+        int id = -1;
+        std::optional<TDownloadResult> result = FLoaders->GetNextFinishedResult(id);
+        if (!result)
+            return false;
+        ApplyDownload(id, std::move(*result));
+    } while (work.elapsed() < TickWorkMs);
+    return true;
+}
+
+void TfRssMain::ApplyDownload(std::int32_t id, TDownloadResult result)
+{
+    // A channel deleted while its download ran gets no row back.
+    TChannelRow* row = FindChannelNode(id);
+    if (!row || !row->Record.Channel)
+        return;
+    TRefreshError error = RefreshErrorOf(result.Outcome);
+    std::unique_ptr<TXMLChannel> received;
+    if (!error.Failed() && !result.Outcome.NotModified()) {
+        TDownloadedFeed download = ReadDownload(row->Record, result.Text);
+        if (!download.AnnouncedAddress.empty()) {
+            FollowAnnouncedFeed(row->Record, download.AnnouncedAddress);
+            return;
+        }
+        received = std::move(download.Channel);
+        if (!received)
+            error = RefreshErrorOf(download.Problem);
+    }
+    if (received)
+        row = UpdateChannelNode(id, std::move(received));
+    TRssChannel& record = row->Record;
+    TXMLChannel& stored = *record.Channel;
+    record.Pending = false;
+    record.Error = error;
+    stored.SetLastRefresh(Scheduler.Now());
+    if (error.Failed()) {
+        ++FRound.Failed;
+    } else {
+        ++FRound.Updated;
+        // A 304 without validators of its own keeps the ones that asked for it.
+        if (!result.Outcome.NotModified() || !result.Outcome.Validators.Empty())
+            stored.SetValidators(result.Outcome.Validators.ETag, result.Outcome.Validators.LastModified);
+        if (const int fresh = result.Outcome.NotModified() ? 0 : NewArticleCount(stored))
+            FRound.NewArticles.push_back({record.Title, fresh});
+    }
+    RssTree->viewport()->update();
+}
+
+// A feed of any format, or the feed address a web page announces. A page found at an
+// address that a page announced is not followed again, so pages never lead on and on.
+TDownloadedFeed TfRssMain::ReadDownload(const TRssChannel& record, const std::string& text)
+{
+    const std::string address = record.Channel->RssLink();
+    const bool announced = !record.AnnouncedRssLink.empty() && record.AnnouncedRssLink == address;
+    return ReadDownloadedFeed(FDecoder, text, address, announced);
+}
+
+// The announced feed becomes the channel's address and is downloaded in the same refresh;
+// the row stays pending until that download is applied.
+void TfRssMain::FollowAnnouncedFeed(TRssChannel& record, const std::string& address)
+{
+    record.Channel->SetRssLink(address);
+    record.Channel->SetValidators({}, {});
+    record.AnnouncedRssLink = address;
+    FLoaders->AddLoader(address, record.Id);
+    RssTree->viewport()->update();
+}
+
+// Once the pool is empty after a refresh: the summary in the status bar, and the message
+// about new articles when the window is minimized or in the notification area.
+void TfRssMain::FinishRefreshRound()
+{
+    if (FRound.Updated == 0 && FRound.Failed == 0)
+        return;
+    const TRefreshRound round = std::exchange(FRound, {});
+    StatusText->setText(RefreshSummaryText(round.Updated, round.Failed));
+    const bool inTray = !isVisible() && TrayIcon->isVisible();
+    if (round.NewArticles.isEmpty() || !(isMinimized() || inTray))
+        return;
+    if (!FData.GetStoredValue("NotifyNewArticles").AsBoolean())
+        return;
+    int total = 0;
+    for (const TNewArticlesByChannel& channel : round.NewArticles)
+        total += channel.Count;
+    const QString title = NewArticlesTitle(total);
+    const QString text = NewArticlesText(round.NewArticles);
+    TrayIcon->showMessage(title, text, QSystemTrayIcon::Information);
+    emit NewArticlesAnnounced(title, text);
 }
 
 void TfRssMain::ShowQueueStatus(const QString& text)

@@ -437,6 +437,9 @@ QPixmap TImageLists::TreeImage(TTreeImage image, int size)
         case TTreeImage::UnreadMark:
             drawMark(p, Qt::white, QColor(0x50, 0x50, 0x50));
             break;
+        case TTreeImage::FailedLamp:
+            drawLamp(p, QColor(0xff, 0xe4, 0xd8), QColor(0xe0, 0x26, 0x1c), QColor(0x6c, 0x08, 0x06));
+            break;
         }
     });
 }

@@ -25,7 +25,7 @@ enum class TToolImage {
     Help = 15,
 };
 
-enum class TTreeImage { PendingLamp, FreshLamp, NewMark, UnreadMark };
+enum class TTreeImage { PendingLamp, FreshLamp, NewMark, UnreadMark, FailedLamp };
 
 class TImageLists {
 public:

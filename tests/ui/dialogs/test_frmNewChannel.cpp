@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-TEST(TfNewChannel, ShowsTheAddressBoxAndTheDisabledIntervalSlider)
+TEST(TfNewChannel, ShowsTheAddressBoxAndTheIntervalSlider)
 {
     TfNewChannel dialog;
     EXPECT_EQ(dialog.windowTitle(), "Nový kanál");
-    EXPECT_FALSE(dialog.TrackBar->isEnabled());
+    EXPECT_TRUE(dialog.TrackBar->isEnabled());
     EXPECT_EQ(dialog.TrackBar->minimum(), 0);
     EXPECT_EQ(dialog.TrackBar->maximum(), 9);
     EXPECT_EQ(dialog.TrackBar->tickPosition(), QSlider::TicksBelow);

@@ -68,6 +68,7 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_FALSE(dialog.CbTextSize->isEditable());
     EXPECT_FALSE(dialog.ChxUseProxy->isChecked());
     EXPECT_FALSE(dialog.CatchWinCbx->isChecked());
+    EXPECT_TRUE(dialog.ChxNotifyNewArticles->isChecked()) << "on by default";
     for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_FALSE(edit->isEnabled());
@@ -92,6 +93,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
         earlier.SetStoredValue("ProxyUser", "jan");
         earlier.SetStoredValue("ProxyPwd", "heslo ž");
         earlier.SetStoredValue("CatchWin", true);
+        earlier.SetStoredValue("NotifyNewArticles", false);
         earlier.SaveStoredValues();
     }
     TData data;
@@ -106,6 +108,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
     EXPECT_EQ(dialog.EdProxyPwd->text(), "heslo ž");
     EXPECT_TRUE(dialog.EdProxyPwd->isEnabled());
     EXPECT_TRUE(dialog.CatchWinCbx->isChecked());
+    EXPECT_FALSE(dialog.ChxNotifyNewArticles->isChecked());
 }
 
 TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
@@ -145,6 +148,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
         dialog.EdProxyPort->setText(" 80x ");
         dialog.ChxAutoStart->setChecked(false);
         dialog.CatchWinCbx->setChecked(true);
+        dialog.ChxNotifyNewArticles->setChecked(false);
     }), mrOk);
     EXPECT_EQ(hostWhileOpen, "changed.example.cz");
     EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
@@ -153,6 +157,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Text("ProxyPort"), " 80x ");
     EXPECT_EQ(Data.GetStoredValue("AutoActualize"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("CatchWin"), TStoredValue(true));
+    EXPECT_EQ(Data.GetStoredValue("NotifyNewArticles"), TStoredValue(false));
 }
 
 TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)

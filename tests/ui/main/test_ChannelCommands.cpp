@@ -135,6 +135,7 @@ TEST_F(ChannelCommandsTest, AddShowsTheDialogAndEnterAddsARowTitledByTheAddressT
             EXPECT_EQ(window.fNewChannel->TrackBar->value(), 0);
             EXPECT_EQ(modal->focusWidget(), window.fNewChannel->EdChannelName);
             window.fNewChannel->EdChannelName->setText(address);
+            window.fNewChannel->TrackBar->setValue(4);
             QTest::keyClick(window.fNewChannel->EdChannelName, key);
         });
         if (key == Qt::Key_Escape) {
@@ -146,7 +147,7 @@ TEST_F(ChannelCommandsTest, AddShowsTheDialogAndEnterAddsARowTitledByTheAddressT
     EXPECT_EQ(Row(0)->Record.Title, address);
     EXPECT_EQ(Row(0)->Record.Description, "Neznámý");
     EXPECT_EQ(Row(0)->Record.Channel->RssLink(), address.toStdString());
-    EXPECT_EQ(Row(0)->Record.Channel->AutoLoad(), 0);
+    EXPECT_EQ(Row(0)->Record.Channel->AutoLoad(), 4) << "the interval picked on the slider";
     EXPECT_EQ(Row(0)->childCount(), 0);
 
     ASSERT_TRUE(TickUntil([&] { return Row(0)->Record.Title == "Nový kanál z webu"; }));
@@ -201,8 +202,9 @@ TEST_F(ChannelCommandsTest, EditReplacesTheAddressAndTheRowsComeBackFromTheNewAd
         EXPECT_EQ(window.fNewChannel->EdChannelName->text().toStdString(), oldAddress);
         EXPECT_EQ(window.fNewChannel->TrackBar->value(), 9);
         EXPECT_EQ(window.fNewChannel->TrackLabel->text(), "1 denně");
-        EXPECT_FALSE(window.fNewChannel->TrackBar->isEnabled());
+        EXPECT_TRUE(window.fNewChannel->TrackBar->isEnabled());
         window.fNewChannel->EdChannelName->setText("http://127.0.0.1:9/zruseno.xml");
+        window.fNewChannel->TrackBar->setValue(2);
         QTest::keyClick(window.fNewChannel, Qt::Key_Escape);
     });
     EXPECT_EQ(Row(0)->Record.Channel->RssLink(), oldAddress) << "Storno changes nothing";
@@ -211,10 +213,11 @@ TEST_F(ChannelCommandsTest, EditReplacesTheAddressAndTheRowsComeBackFromTheNewAd
     RunCommand(window.AcEditLink, [&](QWidget*) {
         EXPECT_EQ(window.fNewChannel->EdChannelName->text().toStdString(), oldAddress) << "filled again from the channel";
         window.fNewChannel->EdChannelName->setText(newAddress);
+        window.fNewChannel->TrackBar->setValue(3);
         window.fNewChannel->DlgButtons->Button(bkOK)->click();
     });
     EXPECT_EQ(Row(0)->Record.Channel->RssLink(), newAddress.toStdString());
-    EXPECT_EQ(Row(0)->Record.Channel->AutoLoad(), 9);
+    EXPECT_EQ(Row(0)->Record.Channel->AutoLoad(), 3);
     EXPECT_EQ(Row(0)->childCount(), 0) << "the article rows wait for the new address";
     EXPECT_EQ(Row(0)->Record.Title, "Starý");
 

@@ -2,7 +2,6 @@
 // page announces, takes it over as the channel's address and downloads it at once.
 
 #include "tests/ui/main/uMainWindowFixture.h"
-#include "ui/main/uFeedProblem.h"
 
 #include <QTest>
 
@@ -73,7 +72,7 @@ TEST_F(FeedDiscoveryTest, ChannelsAddedWithASitesAddressEndWithTheFeedsArticles)
     ASSERT_TRUE(atom);
     EXPECT_EQ(atom->Record.Channel->RssLink(), Server.Url("/blog/feeds/atom.xml"));
     EXPECT_EQ(atom->Record.Channel->Link(), Server.Url("/"));
-    EXPECT_EQ(atom->Record.FeedProblem, TFeedProblem::None);
+    EXPECT_FALSE(atom->Record.Error.Failed());
     ASSERT_EQ(atom->childCount(), 2);
     EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Link.toStdString(), Server.Url("/blog/feeds/posts/1"));
     EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Description, "<p>Text</p>");
@@ -112,18 +111,17 @@ TEST_F(FeedDiscoveryTest, APageWithoutAFeedOrAnnouncingAnotherPageLeavesTheChann
     TChannelRow* loop = Row(1);
 
     ASSERT_TRUE(WaitUntil([&] {
-        return plain->Record.FeedProblem != TFeedProblem::None && loop->Record.FeedProblem != TFeedProblem::None;
+        return plain->Record.Error.Failed() && loop->Record.Error.Failed();
     }, kWaitMs));
-    EXPECT_EQ(plain->Record.FeedProblem, TFeedProblem::NoFeedFound);
+    EXPECT_EQ(plain->Record.Error.Kind, TRefreshFailure::NoFeedLink);
     EXPECT_EQ(plain->Record.Channel->RssLink(), plainAddress) << "the channel stays as it was";
     EXPECT_EQ(plain->Record.Title.toStdString(), plainAddress);
     EXPECT_EQ(plain->childCount(), 0);
-    EXPECT_EQ(TRssTree::HintText(plain), FeedProblemText(TFeedProblem::NoFeedFound));
+    EXPECT_TRUE(TRssTree::HintText(plain).startsWith(RefreshErrorText({TRefreshFailure::NoFeedLink})));
 
-    EXPECT_EQ(loop->Record.FeedProblem, TFeedProblem::AnnouncedNotAFeed);
+    EXPECT_EQ(loop->Record.Error.Kind, TRefreshFailure::NotAFeed);
     EXPECT_EQ(loop->Record.Channel->RssLink(), Server.Url("/loop/feed"));
-    EXPECT_EQ(TRssTree::HintText(loop), FeedProblemText(TFeedProblem::AnnouncedNotAFeed));
-    EXPECT_FALSE(FeedProblemText(TFeedProblem::AnnouncedNotAFeed).isEmpty());
+    EXPECT_TRUE(TRssTree::HintText(loop).startsWith(RefreshErrorText({TRefreshFailure::NotAFeed})));
 
     // A second refresh does not go on from the announced address's page either.
     window.AcRefresh->trigger();
@@ -131,5 +129,5 @@ TEST_F(FeedDiscoveryTest, APageWithoutAFeedOrAnnouncingAnotherPageLeavesTheChann
     QTest::qWait(300);
     EXPECT_EQ(Server.Hits("/loop/again"), 0);
     EXPECT_EQ(Server.Hits("/loop/"), 1);
-    EXPECT_EQ(loop->Record.FeedProblem, TFeedProblem::AnnouncedNotAFeed);
+    EXPECT_EQ(loop->Record.Error.Kind, TRefreshFailure::NotAFeed);
 }

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <numeric>
+
 namespace {
 
 class RefreshCycleTest : public TMainWindowTest {
@@ -39,20 +41,15 @@ protected:
 
 } // namespace
 
-TEST_F(RefreshCycleTest, StartWithAutoActualizeRefreshesOneChannelPerTickAndMergesNewArticles)
+TEST_F(RefreshCycleTest, StartWithAutoActualizeRefreshesEveryChannelAndMergesNewArticles)
 {
     ThreeChannelsOnTheServer();
     TfRssMain& window = CreateWindow();
     EXPECT_EQ(FreshRowCount(), 0);
     EXPECT_EQ(window.Loaders().Count(), 3);
 
-    // Every tick of the real timer applies at most one result.
-    std::vector<int> freshAfterTick;
-    QObject::connect(window.UpdateTimer, &QTimer::timeout, [&] { freshAfterTick.push_back(FreshRowCount()); });
+    // The real timer applies them.
     ASSERT_TRUE(WaitUntil([&] { return FreshRowCount() == 3; }, 20000));
-    for (size_t i = 1; i < freshAfterTick.size(); ++i)
-        EXPECT_LE(freshAfterTick[i] - freshAfterTick[i - 1], 1) << "tick " << i;
-    EXPECT_GE(freshAfterTick.size(), 3u);
 
     for (int i = 0; i < 3; ++i) {
         TChannelRow* row = Row(i);
@@ -91,7 +88,7 @@ TEST_F(RefreshCycleTest, RefreshMarksEveryRowPendingAndPressedTwiceAppliesEachCh
     EXPECT_EQ(window.Loaders().Count(), 3);
 
     const std::vector<int> turnedFresh = TickUntilFresh();
-    EXPECT_EQ(turnedFresh, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(std::accumulate(turnedFresh.begin(), turnedFresh.end(), 0), 3);
     // More ticks bring nothing more: a second application would make "nový" unread.
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(20);
@@ -133,7 +130,7 @@ TEST_F(RefreshCycleTest, RefreshOfTheSelectedChannelTwiceDownloadsAndAppliesOnce
     EXPECT_EQ(Server.Hits("/a.xml") + Server.Hits("/c.xml"), 0);
 }
 
-TEST_F(RefreshCycleTest, ErrorPageAndLateResultOfADeletedChannelChangeNothing)
+TEST_F(RefreshCycleTest, ErrorPageShowsTheErrorAndLateResultOfADeletedChannelChangesNothing)
 {
     NoAutoActualize();
     ThreeChannelsOnTheServer();
@@ -153,8 +150,10 @@ TEST_F(RefreshCycleTest, ErrorPageAndLateResultOfADeletedChannelChangeNothing)
     }));
     EXPECT_EQ(window.RssTree->ChannelRowCount(), 2) << "the deleted channel does not come back";
     EXPECT_EQ(window.FindChannelNode(deletedId), nullptr);
-    EXPECT_TRUE(Row(0)->Record.Pending) << "an error page leaves the row pending";
+    EXPECT_FALSE(Row(0)->Record.Pending);
+    EXPECT_EQ(Row(0)->Record.Error, (TRefreshError{TRefreshFailure::HttpStatus, 404})) << "an error page is not applied";
     EXPECT_EQ(Row(0)->Record.Title, "Uložený a");
+    EXPECT_EQ(Row(0)->childCount(), 2);
     EXPECT_FALSE(Row(1)->Record.Pending);
     EXPECT_TRUE(Errors.empty());
 }
@@ -171,13 +170,16 @@ TEST_F(RefreshCycleTest, RefreshUsesTheProxyValuesOfTheSettings)
     });
     TfRssMain& window = CreateWindow();
     window.AcRefresh->trigger();
-    EXPECT_EQ(TickUntilFresh().size(), 3u);
+    TickUntilFresh();
+    EXPECT_EQ(FreshRowCount(), 3);
     EXPECT_EQ(proxy.Requests(), 3);
 
     // Switched off in the settings dialog: the next refresh goes direct.
     Data->SetStoredValue("UseProxy", false);
     window.AcRefresh->trigger();
-    EXPECT_EQ(TickUntilFresh().size(), 3u);
+    EXPECT_EQ(FreshRowCount(), 0);
+    TickUntilFresh();
+    EXPECT_EQ(FreshRowCount(), 3);
     EXPECT_EQ(proxy.Requests(), 3);
 }
 

@@ -202,12 +202,13 @@ TEST_F(WindowPartsTest, PicturesAreDrawnAtBothSizesAndDifferFromEachOther)
     }
     EXPECT_EQ(seen.size(), 2 * TImageLists::ToolImageCount);
 
-    for (TTreeImage tree : {TTreeImage::PendingLamp, TTreeImage::FreshLamp, TTreeImage::NewMark, TTreeImage::UnreadMark}) {
+    for (TTreeImage tree : {TTreeImage::PendingLamp, TTreeImage::FreshLamp, TTreeImage::NewMark,
+                            TTreeImage::UnreadMark, TTreeImage::FailedLamp}) {
         const QImage image = Gray(TImageLists::TreeImage(tree));
         ASSERT_EQ(image.size(), QSize(16, 16));
         seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
     }
-    EXPECT_EQ(seen.size(), 2 * TImageLists::ToolImageCount + 4);
+    EXPECT_EQ(seen.size(), 2 * TImageLists::ToolImageCount + 5);
     // The marks stay within the twelve pixels of the smallest article row.
     for (TTreeImage mark : {TTreeImage::NewMark, TTreeImage::UnreadMark}) {
         const QImage image = Gray(TImageLists::TreeImage(mark));
