@@ -49,6 +49,8 @@ public:
     std::string SerializeDocument();
 
     static void MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh);
+    // The channel's articles as HTML: the heading, then per article its title, linked when
+    // its address is http, https or mailto, and its sanitized description.
     static std::string ChannelPageContent(const TXMLChannel& channel);
 
     static constexpr int ArticleLoadLimit = 51;
