@@ -285,3 +285,24 @@ TEST(UnescapeAmpersands, ReplacesEveryReferenceOnceInAnyCase)
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(UnescapeAmpersands(input), expected) << input;
 }
+
+// The independent check of the tests and the fuzz target sees what it must refuse.
+TEST(MarkupScan, FindsRawTextElementsHandlersAndUnbalancedMarkup)
+{
+    const std::vector<std::pair<std::string, std::string>> faulty = {
+        {"<noembed><i title=\"&{</noembed><img src=x onerror=fetch('http://127.0.0.1:8765/hit')>}\"></i></noembed>Hello",
+         "raw-text element <noembed>"},
+        {"<p><XMP>x</XMP></p>", "raw-text element <xmp>"},
+        {"<img src=x OnError=y()>", "attribute onerror on <img>"},
+        {"<p title='a>b' onclick=\"x\">t</p>", "attribute onclick on <p>"},
+        {"<p style=\"position:fixed\">t</p>", "attribute style on <p>"},
+        {"<b><i>t</b></i>", "</b> closes <i>"},
+        {"<div>open", "<div> left open"},
+        {"t</p>", "</p> closes nothing"},
+    };
+    for (const auto& [html, fault] : faulty)
+        EXPECT_EQ(markup_scan::MarkupFault(html), fault) << html;
+    for (const char* html : {"<p title=\"&lt;/p&gt;&lt;script&gt;\">a &lt; b<br><img src=\"http://a/\"></p>",
+                             "<!-- <script> -->x", "1 < 2", ""})
+        EXPECT_EQ(markup_scan::MarkupFault(html), "") << html;
+}
