@@ -7,11 +7,11 @@ seconds=${1:-60}
 scripts/install-deps.sh clang libclang-rt-14-dev
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_decode fuzz_load_document
+cmake --build build-fuzz -j "$(nproc)" --target fuzz_decode fuzz_load_document fuzz_channel_page
 
 corpus_src="../shared/feeds-corpus"
 status=0
-for target in fuzz_decode fuzz_load_document; do
+for target in fuzz_decode fuzz_load_document fuzz_channel_page; do
   mkdir -p "fuzz-out/$target" "fuzz-out/$target-corpus"
   seeds=("fuzz-out/$target-corpus" tests/data/decode tests/data/store)
   [ -d "$corpus_src" ] && seeds+=("$corpus_src")

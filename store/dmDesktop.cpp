@@ -424,10 +424,11 @@ std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
     std::string page = "<h2> Obsah kanálu \"" + HtmlEscape(channel.Title()) + "\"</h2>";
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
-        const std::string link = IsUnsafeUrl(article->Link()) ? std::string() : article->Link();
+        // A feed that escapes '&' twice leaves "&amp;" in the stored link.
+        const std::string link = BrowserAddress(UnescapeAmpersands(article->Link()));
+        const std::string href = IsWebOrMailAddress(link) ? " href=\"" + HtmlEscape(link) + "\"" : "";
         page += "<div class=\"article\">";
-        page += "<h3 class=\"atitle\"><a href=\"" + HtmlEscape(link) + "\">" +
-                HtmlEscape(article->Title()) + "</a></h3>";
+        page += "<h3 class=\"atitle\"><a" + href + ">" + HtmlEscape(article->Title()) + "</a></h3>";
         page += "<p class=\"descr\">" + SanitizeHtmlFragment(article->Description()) + "</p>";
         page += "</div>";
     }

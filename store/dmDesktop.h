@@ -54,6 +54,8 @@ public:
     // description and home link. Every text taken is cut to MaxFeedTextBytes. `fresh` is
     // only read; the stored RssLink, Id and AutoLoad stay.
     static void MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh);
+    // The channel's articles as HTML: the heading, then per article its title, linked when
+    // its address is http, https or mailto, and its sanitized description.
     static std::string ChannelPageContent(const TXMLChannel& channel);
 
     static constexpr int ArticleLoadLimit = 51;

@@ -1,107 +1,155 @@
 #include "store/uHtml.h"
 
+#include "store/uHtmlAllowlist.h"
+
 #include <libxml/HTMLparser.h>
-#include <libxml/HTMLtree.h>
-#include <libxml/entities.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <memory>
+#include <vector>
 
 namespace {
+
+using html_allowlist::TAttributeRule;
+using html_allowlist::TElementRule;
 
 struct HtmlDocDeleter {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
-
-// Removed with everything inside them.
-constexpr std::array kActiveElements = {
-    "script", "style", "iframe", "frame", "frameset", "object", "applet", "form", "button",
-    "select", "textarea", "svg", "math", "noscript", "template",
-};
-
-// Empty elements that the HTML parser may still give children (the text after them):
-// removed, their children kept in their place.
-constexpr std::array kActiveEmptyElements = {
-    "embed", "input", "base", "meta", "link", "param", "keygen",
-};
-
-constexpr std::array kUrlAttributes = {
-    "href", "src", "action", "formaction", "background", "lowsrc", "dynsrc", "poster",
-    "cite", "longdesc", "usemap", "srcset", "data", "codebase", "xlink:href",
-};
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-template <size_t N>
-bool isOneOf(std::string_view name, const std::array<const char*, N>& names)
-{
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char* candidate) { return equalsIgnoringCase(name, candidate); });
-}
 
 std::string_view nameOf(const xmlNode* node)
 {
     return node->name ? reinterpret_cast<const char*>(node->name) : "";
 }
 
-void sanitizeAttributes(xmlNode* element)
+std::string lowered(std::string_view text)
 {
-    xmlAttr* attribute = element->properties;
-    while (attribute) {
-        xmlAttr* next = attribute->next;
-        const std::string_view name = nameOf(reinterpret_cast<xmlNode*>(attribute));
-        bool remove = name.size() > 2 && equalsIgnoringCase(name.substr(0, 2), "on");
-        if (!remove && isOneOf(name, kUrlAttributes)) {
-            xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute));
-            remove = value && IsUnsafeUrl(reinterpret_cast<const char*>(value));
-            xmlFree(value);
-        }
-        if (remove)
-            xmlRemoveProp(attribute);
-        attribute = next;
-    }
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
 }
 
-void sanitizeTree(xmlNode* node)
+// The scheme of an absolute address (lower case), empty for a relative one.
+std::string schemeOf(std::string_view address)
 {
-    while (node) {
-        xmlNode* next = node->next;
-        if (node->type == XML_ELEMENT_NODE && isOneOf(nameOf(node), kActiveEmptyElements)) {
-            sanitizeTree(node->children);
-            while (xmlNode* child = node->children) {
-                xmlUnlinkNode(child);
-                xmlAddPrevSibling(node, child); // may merge into a text node before it
+    const size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return {};
+    const std::string_view scheme = address.substr(0, colon);
+    const bool wellFormed =
+        std::isalpha(static_cast<unsigned char>(scheme.front())) &&
+        std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+        });
+    return wellFormed ? lowered(scheme) : std::string();
+}
+
+std::string attributeValue(xmlAttr* attribute)
+{
+    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute));
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+// Whether an attribute of this rule is written with this value; an address is written as
+// a browser would read it, so the scheme checked is the scheme followed.
+bool allowedValue(TAttributeRule rule, std::string& value)
+{
+    switch (rule) {
+    case TAttributeRule::Refused: return false;
+    case TAttributeRule::Text: return true;
+    case TAttributeRule::Web:
+    case TAttributeRule::WebOrMail:
+        value = BrowserAddress(value);
+        return rule == TAttributeRule::Web ? IsWebAddress(value) : IsWebOrMailAddress(value);
+    }
+    return false;
+}
+
+// Writes the parsed tree anew, element by element, from the allowlist: names come from
+// the tables, texts and attribute values are escaped here, so nothing of the input's own
+// spelling reaches the output. The walk is iterative: nesting depth costs no stack.
+class TFragmentWriter {
+public:
+    explicit TFragmentWriter(const xmlNode* wrapper) : FWrapper(wrapper) {}
+
+    std::string Write(xmlNode* first)
+    {
+        xmlNode* node = first;
+        while (node) {
+            if (enter(node) && node->children) {
+                node = node->children;
+                continue;
             }
-            xmlUnlinkNode(node);
-            xmlFreeNode(node);
-        } else if (node->type == XML_ELEMENT_NODE && isOneOf(nameOf(node), kActiveElements)) {
-            xmlUnlinkNode(node);
-            xmlFreeNode(node);
-        } else if (node->type == XML_PI_NODE || node->type == XML_COMMENT_NODE) {
-            // Comments can hide conditional markup for old engines; they carry nothing to read.
-            xmlUnlinkNode(node);
-            xmlFreeNode(node);
-        } else {
-            if (node->type == XML_ELEMENT_NODE)
-                sanitizeAttributes(node);
-            sanitizeTree(node->children);
+            leave(node);
+            while (!node->next && node->parent && node->parent != first->parent) {
+                node = node->parent;
+                leave(node);
+            }
+            node = node->next;
         }
-        node = next;
+        return std::move(FOut);
     }
-}
 
-void dumpNode(xmlOutputBuffer* out, xmlDoc* doc, xmlNode* node)
-{
-    htmlNodeDumpFormatOutput(out, doc, node, "UTF-8", 0);
-}
+private:
+    TElementRule ruleOf(const xmlNode* element) const
+    {
+        return element == FWrapper ? TElementRule::Unwrap : html_allowlist::ElementRule(nameOf(element));
+    }
+
+    // Writes what comes before the node's children; true when the children are to follow.
+    bool enter(xmlNode* node)
+    {
+        switch (node->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (node->content)
+                FOut += HtmlEscape(reinterpret_cast<const char*>(node->content));
+            return false;
+        case XML_ELEMENT_NODE:
+            switch (ruleOf(node)) {
+            case TElementRule::Drop: return false;
+            case TElementRule::Unwrap: return true;
+            case TElementRule::Keep: writeStartTag(node); return true;
+            }
+            return false;
+        default: // comments, processing instructions, the document type
+            return false;
+        }
+    }
+
+    void leave(const xmlNode* node)
+    {
+        if (node->type != XML_ELEMENT_NODE || ruleOf(node) != TElementRule::Keep)
+            return;
+        const std::string_view name = nameOf(node);
+        if (!html_allowlist::IsVoidElement(name))
+            FOut += "</" + lowered(name) + ">";
+    }
+
+    void writeStartTag(const xmlNode* element)
+    {
+        const std::string name = lowered(nameOf(element));
+        FOut += "<" + name;
+        std::vector<std::string> written;
+        for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+            const std::string attributeName = lowered(nameOf(reinterpret_cast<xmlNode*>(attribute)));
+            std::string value = attributeValue(attribute);
+            if (std::find(written.begin(), written.end(), attributeName) != written.end() ||
+                !allowedValue(html_allowlist::AttributeRule(name, attributeName), value))
+                continue;
+            FOut += " " + attributeName + "=\"" + HtmlEscape(value) + "\"";
+            written.push_back(attributeName);
+        }
+        FOut += ">";
+    }
+
+    const xmlNode* FWrapper;
+    std::string FOut;
+};
 
 } // namespace
 
@@ -122,23 +170,30 @@ std::string HtmlEscape(std::string_view text)
     return result;
 }
 
-bool IsUnsafeUrl(std::string_view url)
+std::string BrowserAddress(std::string_view url)
 {
-    std::string scheme;
-    for (unsigned char c : url) {
-        if (c == ':')
-            break;
-        if (c <= ' ' && scheme.empty())
-            continue; // leading blanks and control characters
-        if (c == '\t' || c == '\n' || c == '\r')
-            continue;
-        scheme += static_cast<char>(std::tolower(c));
-        if (scheme.size() > 16)
-            return false;
-    }
-    if (scheme.size() == url.size())
-        return false;
-    return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+    const auto isBlankOrControl = [](unsigned char c) { return c <= ' '; };
+    while (!url.empty() && isBlankOrControl(url.front()))
+        url.remove_prefix(1);
+    while (!url.empty() && isBlankOrControl(url.back()))
+        url.remove_suffix(1);
+    std::string address;
+    address.reserve(url.size());
+    for (char c : url)
+        if (c != '\t' && c != '\n' && c != '\r')
+            address += c;
+    return address;
+}
+
+bool IsWebAddress(std::string_view url)
+{
+    const std::string scheme = schemeOf(BrowserAddress(url));
+    return scheme == "http" || scheme == "https";
+}
+
+bool IsWebOrMailAddress(std::string_view url)
+{
+    return IsWebAddress(url) || schemeOf(BrowserAddress(url)) == "mailto";
 }
 
 std::string SanitizeHtmlFragment(std::string_view html)
@@ -153,23 +208,13 @@ std::string SanitizeHtmlFragment(std::string_view html)
                            HTML_PARSE_NOIMPLIED));
     if (!doc)
         return HtmlEscape(html);
-    sanitizeTree(doc->children);
-
-    std::unique_ptr<xmlOutputBuffer, int (*)(xmlOutputBuffer*)> out(xmlAllocOutputBuffer(nullptr),
-                                                                     xmlOutputBufferClose);
-    bool wrapperSeen = false;
-    for (xmlNode* node = doc->children; node; node = node->next) {
-        if (node->type == XML_DTD_NODE)
-            continue;
-        if (!wrapperSeen && node->type == XML_ELEMENT_NODE && nameOf(node) == "div") {
-            wrapperSeen = true;
-            for (xmlNode* child = node->children; child; child = child->next)
-                dumpNode(out.get(), doc.get(), child);
-        } else {
-            dumpNode(out.get(), doc.get(), node);
-        }
-    }
-    xmlOutputBufferFlush(out.get());
-    return std::string(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out.get())),
-                       xmlOutputBufferGetSize(out.get()));
+    if (!doc->children)
+        return {};
+    // Markup that closes the wrapper early leaves the rest beside it: the walk covers the
+    // document's top level, the wrapper giving way to its content.
+    const xmlNode* wrapper = nullptr;
+    for (const xmlNode* node = doc->children; node && !wrapper; node = node->next)
+        if (node->type == XML_ELEMENT_NODE && nameOf(node) == "div")
+            wrapper = node;
+    return TFragmentWriter(wrapper).Write(doc->children);
 }

@@ -7,12 +7,19 @@
 // Escapes &, <, >, " and CR for use in HTML text and attribute values.
 std::string HtmlEscape(std::string_view text);
 
-// True for addresses whose scheme runs code or embeds content instead of pointing at a
-// page: javascript:, vbscript: and data: (ignoring case, leading blanks and the tabs and
-// line breaks that browsers drop from a scheme).
-bool IsUnsafeUrl(std::string_view url);
+// An address as a browser reads it from an attribute: leading and trailing blanks and
+// control characters dropped, tabs and line breaks inside removed.
+std::string BrowserAddress(std::string_view url);
 
-// A description's markup with active content removed (script, style, frames, objects,
-// forms; event handler attributes; javascript:/vbscript:/data: addresses); ordinary
-// markup is kept. Plain text comes back escaped.
+// True when the address (as BrowserAddress reads it) is absolute with the scheme http or
+// https (IsWebAddress), or also mailto (IsWebOrMailAddress), in any letter case. Relative
+// addresses are refused: on a local page they would lead to local files.
+bool IsWebAddress(std::string_view url);
+bool IsWebOrMailAddress(std::string_view url);
+
+// A description's markup reduced to the allowed elements and attributes (see
+// uHtmlAllowlist.h) and written out again with every text and attribute value escaped.
+// Raw-text, RCDATA and active elements go with their content, other elements off the list
+// give way to their content; comments go. Links keep http, https and mailto addresses,
+// images http and https ones. Every element written is closed within the fragment.
 std::string SanitizeHtmlFragment(std::string_view html);

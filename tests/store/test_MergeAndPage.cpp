@@ -1,5 +1,6 @@
 #include "store/dmDesktop.h"
 #include "store/uHtml.h"
+#include "tests/store/uMarkupScan.h"
 
 #include <gtest/gtest.h>
 
@@ -91,11 +92,60 @@ TEST(ChannelPageContent, EscapesTitlesAndLinksAndNeutralisesScriptLinks)
     EXPECT_NE(page.find(">1 &lt; 2 &amp; &quot;x&quot;</a>"), std::string::npos);
     EXPECT_NE(page.find("href=\"http://a/?q=&quot;&gt;&lt;script&gt;x()&lt;/script&gt;&amp;b=%s\""),
               std::string::npos);
-    EXPECT_NE(page.find("<a href=\"\">js</a>"), std::string::npos);
+    EXPECT_NE(page.find("<a>js</a>"), std::string::npos) << page;
     EXPECT_EQ(page.find("<script"), std::string::npos);
 }
 
-TEST(SanitizeHtmlFragment, KeepsOrdinaryMarkupAndDropsActiveContent)
+TEST(ChannelPageContent, LinksOnlyWebAndMailAddressesWithAmpersandsUnescapedOnce)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"http://a/?x=1&amp;y=2", "<a href=\"http://a/?x=1&amp;y=2\">"},
+        {"http://a/?x=1&amp;amp;y=2", "<a href=\"http://a/?x=1&amp;amp;y=2\">"},
+        {"http://a/?x=1&y=2", "<a href=\"http://a/?x=1&amp;y=2\">"},
+        {"  HTTPS://a/\n", "<a href=\"HTTPS://a/\">"},
+        {"mailto:a@b.cz", "<a href=\"mailto:a@b.cz\">"},
+        {"file:///etc/passwd", "<a>"},
+        {"FILE:/home/u/.ssh/id_rsa", "<a>"},
+        {"blob:http://a/1", "<a>"},
+        {"filesystem:http://a/temporary/x", "<a>"},
+        {"data:text/html,x", "<a>"},
+        {"java\tscript:alert(1)", "<a>"},
+        {"/etc/passwd", "<a>"},
+        {"//host/share", "<a>"},
+        {"relative/page.html", "<a>"},
+        {"", "<a>"},
+    };
+    for (const auto& [link, anchor] : cases) {
+        TXMLChannel channel("T", "", "", "");
+        channel.AddArticle("t", link, "", asNew);
+        const std::string page = TDesktop::ChannelPageContent(channel);
+        EXPECT_NE(page.find("<h3 class=\"atitle\">" + anchor + "t</a></h3>"), std::string::npos)
+            << link << " -> " << page;
+    }
+}
+
+TEST(ChannelPageContent, HostileDescriptionsStayInertAndWithinTheirArticle)
+{
+    TXMLChannel channel("T", "", "", "");
+    for (const char* description : {
+             "<plaintext>swallow",
+             "<xmp>swallow",
+             "<noembed><i title=\"&{</noembed><img src=x onerror=fetch('http://127.0.0.1:8765/hit')>}\"></i></noembed>Hello",
+             "<b><i><table><tr><td>open",
+             "</p></div></body></html><div class=\"article\">fake",
+             "<!-- <script>x()</script> -->",
+         })
+        channel.AddArticle("t", "http://a/", description, asNew);
+    const std::string page = TDesktop::ChannelPageContent(channel);
+    EXPECT_EQ(markup_scan::MarkupFault(page), "") << page;
+    size_t articles = 0;
+    for (size_t at = page.find("<div class=\"article\">"); at != std::string::npos;
+         at = page.find("<div class=\"article\">", at + 1))
+        ++articles;
+    EXPECT_EQ(articles, 6u) << page;
+}
+
+TEST(SanitizeHtmlFragment, KeepsAllowedMarkupAndDropsTheRest)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain text", "plain text"},
@@ -103,14 +153,34 @@ TEST(SanitizeHtmlFragment, KeepsOrdinaryMarkupAndDropsActiveContent)
         {"<p>Hello <b>bold</b> <a href=\"http://x/?a=1&amp;b=2\">link</a></p>",
          "<p>Hello <b>bold</b> <a href=\"http://x/?a=1&amp;b=2\">link</a></p>"},
         {"<img src=\"http://x/i.png\" alt=\"i\">", "<img src=\"http://x/i.png\" alt=\"i\">"},
+        {"<UL><LI>one<li>two</UL>", "<ul><li>one</li><li>two</li></ul>"},
+        {"<table><tr><th colspan=2>h</th></tr><tr><td rowspan=\"1\">c</td></tr></table>",
+         "<table><tr><th colspan=\"2\">h</th></tr><tr><td rowspan=\"1\">c</td></tr></table>"},
+        {"<figure><img src=\"https://x/p.jpg\" width=\"10\"><figcaption>Obr.</figcaption></figure>",
+         "<figure><img src=\"https://x/p.jpg\" width=\"10\"><figcaption>Obr.</figcaption></figure>"},
+        {"<blockquote cite=\"http://s/\"><pre><code>a &lt; b</code></pre></blockquote>",
+         "<blockquote cite=\"http://s/\"><pre><code>a &lt; b</code></pre></blockquote>"},
+        {"<p lang=\"cs\" dir=\"ltr\" title=\"t\" class=\"c\" id=\"i\">x</p>", "<p lang=\"cs\" dir=\"ltr\" title=\"t\">x</p>"},
         {"x<script>alert(1)</script>y", "xy"},
         {"<style>body{}</style><iframe src=\"http://e\"></iframe><object></object><embed src=\"e\">z", "z"},
         {"<form action=\"http://e\"><input name=\"p\"></form>after", "after"},
-        {"<img src=\"x.png\" onerror=\"alert(1)\" OnLoad=\"y()\">", "<img src=\"x.png\">"},
+        {"<img src=\"http://x/x.png\" onerror=\"alert(1)\" OnLoad=\"y()\">", "<img src=\"http://x/x.png\">"},
+        {"<p style=\"position:fixed;inset:0\">o</p>", "<p>o</p>"},
+        {"<a href=\"http://x/\" ping=\"http://t/\" target=\"_blank\">p</a>", "<a href=\"http://x/\">p</a>"},
+        {"<p autofocus tabindex=\"1\">f</p>", "<p>f</p>"},
         {"<a href=\"javascript:alert(1)\">j</a>", "<a>j</a>"},
         {"<a href=\"  vbscript:x\">v</a><a href=\"data:text/html,x\">d</a>", "<a>v</a><a>d</a>"},
         {"<a href=\"java&#09;script:x\">t</a>", "<a>t</a>"},
+        {"<a href=\"file:///etc/passwd\">f</a><a href=\"blob:http://x/1\">b</a>", "<a>f</a><a>b</a>"},
+        {"<a href=\"filesystem:http://x/t/a\">s</a><a href=\"/local\">l</a>", "<a>s</a><a>l</a>"},
+        {"<a href=\" mailto:a@b.cz \">m</a>", "<a href=\"mailto:a@b.cz\">m</a>"},
+        {"<img src=\"mailto:a@b.cz\"><img src=\"file:///x.png\"><img src=\"x.png\">", "<img><img><img>"},
+        {"<a href=\"http://x/\" href=\"javascript:y\">d</a>", "<a href=\"http://x/\">d</a>"},
+        {"<font color=red><center>c</center></font><u>u</u>", "c<u>u</u>"},
+        {"<svg><a href=\"http://x/\">s</a></svg><math>m</math>k", "k"},
+        {"<!-- comment --><?pi x?>t", "t"},
         {"text<embed src=\"e\">after embed", "textafter embed"},
+        {"<p>unclosed <b>bold", "<p>unclosed <b>bold</b></p>"},
         {"", ""},
     };
     for (const auto& [input, expected] : cases)
@@ -123,13 +193,84 @@ TEST(SanitizeHtmlFragment, KeepsOrdinaryMarkupAndDropsActiveContent)
     EXPECT_NE(escaped.find("tail"), std::string::npos) << escaped;
 }
 
-TEST(IsUnsafeUrl, RecognisesScriptAndDataSchemes)
+// The engine reads raw-text and RCDATA elements up to their first end tag, also inside an
+// attribute value, while the HTML 4 parser reads their content as markup: an end tag in an
+// attribute must not turn into a tag on the page, through any such element or attribute.
+TEST(SanitizeHtmlFragment, EndTagsInAttributesNeverBecomeMarkup)
 {
-    for (const char* url : {"javascript:x", "JAVASCRIPT:x", " \tjavascript:x", "java\nscript:x",
-                            "vbscript:x", "data:text/html,x"})
-        EXPECT_TRUE(IsUnsafeUrl(url)) << url;
-    for (const char* url : {"http://a/javascript:x", "https://a", "", "relative/path", "mailto:a@b"})
-        EXPECT_FALSE(IsUnsafeUrl(url)) << url;
+    const char* const hit = "<img src=x onerror=fetch('http://127.0.0.1:8765/hit')>";
+    for (const std::string element : {"noembed", "noframes", "xmp", "plaintext", "textarea", "title",
+                                      "noscript", "style", "script", "iframe"}) {
+        for (const std::string attribute : {"title", "class", "alt", "lang", "href"}) {
+            const std::string trick = "&{</" + element + ">" + hit + "}";
+            for (const std::string& input : {
+                     "<" + element + "><i " + attribute + "=\"" + trick + "\"></i></" + element + ">Hello",
+                     "<" + element + "><img " + attribute + "='" + trick + "'></" + element + ">Hello",
+                     "<i " + attribute + "=\"" + trick + "\">Hello</i>",
+                     "<a " + attribute + "=\"" + trick + "\">Hello</a>",
+                     "<img " + attribute + "=\"" + trick + "\">Hello",
+                 }) {
+                const std::string output = SanitizeHtmlFragment(input);
+                EXPECT_EQ(markup_scan::MarkupFault(output), "") << input << " -> " << output;
+                EXPECT_EQ(output.find("<img src=x"), std::string::npos) << input << " -> " << output;
+                EXPECT_EQ(output.find("&{"), std::string::npos) << input << " -> " << output;
+                EXPECT_NE(output.find("Hello"), std::string::npos) << input << " -> " << output;
+            }
+        }
+    }
+    // An allowed attribute keeps its text, escaped.
+    EXPECT_EQ(SanitizeHtmlFragment("<i title=\"&{</xmp><b x=1>}\">i</i>"),
+              "<i title=\"&amp;{&lt;/xmp&gt;&lt;b x=1&gt;}\">i</i>");
+}
+
+// Nesting as deep as the parser takes is written out whole; deeper markup (the parser
+// gives up on it) still comes out balanced.
+TEST(SanitizeHtmlFragment, DeepNestingComesOutBalanced)
+{
+    for (const int depth : {100, 20000}) {
+        std::string deep;
+        for (int i = 0; i < depth; ++i)
+            deep += "<span><b>";
+        deep += "x";
+        const std::string output = SanitizeHtmlFragment(deep);
+        EXPECT_EQ(markup_scan::MarkupFault(output), "") << depth;
+        if (depth == 100)
+            EXPECT_NE(output.find('x'), std::string::npos);
+    }
+}
+
+TEST(BrowserAddress, WebAndMailSchemesAsTheBrowserReadsThem)
+{
+    struct Case {
+        std::string url;
+        bool web, webOrMail;
+    };
+    const std::vector<Case> cases = {
+        {"http://a/", true, true},
+        {"HTTPS://a/", true, true},
+        {" \x01\thttp://a/ \n", true, true},
+        {"ht\ttp://a/", true, true},
+        {"mailto:a@b", false, true},
+        {"MailTo:a@b", false, true},
+        {"javascript:x", false, false},
+        {"java\nscript:x", false, false},
+        {"vbscript:x", false, false},
+        {"data:text/html,x", false, false},
+        {"file:///etc/passwd", false, false},
+        {"blob:http://a/1", false, false},
+        {"filesystem:http://a/t", false, false},
+        {"ftp://a/", false, false},
+        {"http", false, false},
+        {"/http://a/", false, false},
+        {"relative/http:", false, false},
+        {":http", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWebAddress(c.url), c.web) << c.url;
+        EXPECT_EQ(IsWebOrMailAddress(c.url), c.webOrMail) << c.url;
+    }
+    EXPECT_EQ(BrowserAddress(" \x01ht\ttp://a/b\r\n "), "http://a/b");
 }
 
 TEST(UnescapeAmpersands, ReplacesEveryReferenceOnceInAnyCase)
@@ -143,4 +284,25 @@ TEST(UnescapeAmpersands, ReplacesEveryReferenceOnceInAnyCase)
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(UnescapeAmpersands(input), expected) << input;
+}
+
+// The independent check of the tests and the fuzz target sees what it must refuse.
+TEST(MarkupScan, FindsRawTextElementsHandlersAndUnbalancedMarkup)
+{
+    const std::vector<std::pair<std::string, std::string>> faulty = {
+        {"<noembed><i title=\"&{</noembed><img src=x onerror=fetch('http://127.0.0.1:8765/hit')>}\"></i></noembed>Hello",
+         "raw-text element <noembed>"},
+        {"<p><XMP>x</XMP></p>", "raw-text element <xmp>"},
+        {"<img src=x OnError=y()>", "attribute onerror on <img>"},
+        {"<p title='a>b' onclick=\"x\">t</p>", "attribute onclick on <p>"},
+        {"<p style=\"position:fixed\">t</p>", "attribute style on <p>"},
+        {"<b><i>t</b></i>", "</b> closes <i>"},
+        {"<div>open", "<div> left open"},
+        {"t</p>", "</p> closes nothing"},
+    };
+    for (const auto& [html, fault] : faulty)
+        EXPECT_EQ(markup_scan::MarkupFault(html), fault) << html;
+    for (const char* html : {"<p title=\"&lt;/p&gt;&lt;script&gt;\">a &lt; b<br><img src=\"http://a/\"></p>",
+                             "<!-- <script> -->x", "1 < 2", ""})
+        EXPECT_EQ(markup_scan::MarkupFault(html), "") << html;
 }

@@ -1,5 +1,7 @@
 #include "ui/browser/frIEBrowser.h"
 
+#include "ui/browser/uPageSettings.h"
+
 #include <QAction>
 #include <QLayout>
 #include <QWebEngineHistory>
@@ -40,6 +42,43 @@ private:
     std::atomic<bool> offline_{false};
 };
 
+// The web page of a frame. Each main-frame navigation sets the page up for the document
+// it goes to before that document runs anything: the script-free document gets its
+// settings, any other the defaults. After a navigation ends (or goes nowhere, as a
+// download does) the settings follow the document shown.
+class TIEPage : public QWebEnginePage {
+public:
+    TIEPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+    {
+        ApplySettingsFor(QUrl());
+        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { ApplySettingsFor(url); });
+        connect(this, &QWebEnginePage::loadFinished, this, [this] { ApplySettingsFor(url()); });
+    }
+
+    const QString& ScriptFreeFile() const { return scriptFreeFile_; }
+    void SetScriptFreeFile(const QString& filePath)
+    {
+        scriptFreeFile_ = filePath;
+        ApplySettingsFor(url());
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame)
+            ApplySettingsFor(url);
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    void ApplySettingsFor(const QUrl& url)
+    {
+        ApplyDocumentSettings(settings(), IsLocalFile(url, scriptFreeFile_));
+    }
+
+    QString scriptFreeFile_;
+};
+
 namespace {
 
 // The title of the top-level document when it is an HTML document, null otherwise.
@@ -55,16 +94,14 @@ TIEBrowser::TIEBrowser(QWidget* parent, QWebEngineProfile* profile)
     : TBrowser(parent)
 {
     ie_ = new QWebEngineView(this);
-    auto* page = new QWebEnginePage(profile ? profile : QWebEngineProfile::defaultProfile(), ie_);
-    interceptor_ = new TOfflineInterceptor(page);
-    page->setUrlRequestInterceptor(interceptor_);
-    // Images load, scripts run, and media play without waiting for a click. Local
-    // documents (the composed channel page) show the remote images of their articles.
-    page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    ie_->setPage(page);
+    page_ = new TIEPage(profile ? profile : QWebEngineProfile::defaultProfile(), ie_);
+    interceptor_ = new TOfflineInterceptor(page_);
+    page_->setUrlRequestInterceptor(interceptor_);
+    // Images load and media play without waiting for a click; scripts follow the document
+    // (TIEPage).
+    page_->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    ie_->setPage(page_);
     layout()->addWidget(ie_);
     BindPage();
 }
@@ -161,6 +198,7 @@ void TIEBrowser::OpenInSeparateWindow(QWebEngineNewWindowRequest& request)
     // A window of its own, owned by this frame's top-level window so that it goes
     // away with the program.
     auto* window = new TIEBrowser(this->window(), ie_->page()->profile());
+    window->SetScriptFreeDocument(ScriptFreeDocument());
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     const QRect geometry = request.requestedGeometry();
@@ -193,6 +231,16 @@ bool TIEBrowser::Navigate2(const QString& address)
         return false;
     ie_->load(url);
     return true;
+}
+
+QString TIEBrowser::ScriptFreeDocument() const
+{
+    return page_->ScriptFreeFile();
+}
+
+void TIEBrowser::SetScriptFreeDocument(const QString& filePath)
+{
+    page_->SetScriptFreeFile(filePath);
 }
 
 bool TIEBrowser::GoBack()

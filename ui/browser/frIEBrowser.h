@@ -18,6 +18,7 @@ namespace browser {
 
 class TOfflineInterceptor;
 class TIEBrowser;
+class TIEPage;
 
 // A page asks for a new window.
 struct TNewWindowRequest {
@@ -63,6 +64,12 @@ public:
     bool Offline() const;
     void SetOffline(bool offline);
 
+    // The local file shown without scripts and without access from it to remote
+    // addresses (the program's own channel page); every other document keeps the
+    // defaults. Empty (the default): none. New windows of this frame inherit it.
+    QString ScriptFreeDocument() const;
+    void SetScriptFreeDocument(const QString& filePath);
+
     // Gives the document the keyboard focus.
     void FocusDocument();
 
@@ -101,6 +108,7 @@ private:
     void OpenInSeparateWindow(QWebEngineNewWindowRequest& request);
 
     QWebEngineView* ie_ = nullptr;
+    TIEPage* page_ = nullptr;
     TOfflineInterceptor* interceptor_ = nullptr;
     TNewWindowHandler onNewWindow2_;
     QString hoveredLink_;

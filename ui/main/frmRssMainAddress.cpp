@@ -7,6 +7,7 @@
 #include "platform/uProgramDir.h"
 #include "store/dmDesktop.h"
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/uFeedAddress.h"
 #include "ui/main/uChannelPage.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uTypedUrls.h"
@@ -102,8 +103,8 @@ void TfRssMain::AcGoBlogHomeExecute()
     const QString url = QString::fromStdString(UnescapeAmpersands(row->Record.Channel->Link()));
     BeginWaitCursor();
     browser::TIEBrowser* page = CurrentPage();
-    // A refused address is ignored; nothing would end the wait then.
-    if (!NavigateFromBox(page, url))
+    // Only a web or mail address is opened; a refused one would leave the wait to nothing.
+    if (!browser::IsFeedAddress(url) || !NavigateFromBox(page, url))
         EndWaitCursor();
     page->FocusDocument();
     UpdateActionStates();

@@ -6,8 +6,11 @@
 
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
+#include "platform/uProgramDir.h"
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/uFeedAddress.h"
 #include "ui/dialogs/uSite.h"
+#include "ui/main/uChannelPage.h"
 #include "ui/main/uErrorDisplay.h"
 
 #include <QAction>
@@ -101,6 +104,8 @@ void TfRssMain::ReleasePages()
 browser::TIEBrowser* TfRssMain::NewBrowserPage()
 {
     auto* frame = new browser::TIEBrowser();
+    // The composed channel page holds feed content: no script runs on it.
+    frame->SetScriptFreeDocument(QString::fromStdString(platform::ProgramDir() + ChannelPageFileName));
     connect(frame, &browser::TIEBrowser::NavigateComplete2, this,
             [this](browser::TIEBrowser* page, const QUrl& url, bool ok) { BrowserNavigateComplete2(page, url, ok); });
     connect(frame, &browser::TIEBrowser::StatusTextChange, this,
@@ -219,8 +224,9 @@ void TfRssMain::OpenArticleRow(QTreeWidgetItem* row, bool focusPage)
     const QString url = QString::fromStdString(UnescapeAmpersands(node.Article->Link.toStdString()));
     BeginWaitCursor();
     browser::TIEBrowser* page = CurrentPage();
-    // A script address is not navigated: nothing would end the wait then.
-    if (!NavigateFromBox(page, url))
+    // Feed content leads to web and mail addresses only (no local files, no scripts); an
+    // address not navigated would leave the wait to nothing.
+    if (!browser::IsFeedAddress(url) || !NavigateFromBox(page, url))
         EndWaitCursor();
     if (focusPage)
         page->FocusDocument();

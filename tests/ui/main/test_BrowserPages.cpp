@@ -9,6 +9,7 @@
 #include "ui/main/uTypedUrls.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -227,6 +228,56 @@ TEST_F(BrowserPagesTest, OpenedAndVisitedArticlesBecomeReadInTheTreeAndInDataXml
     EXPECT_EQ(saved[0]->Article(2)->Status(), asRead);
     EXPECT_EQ(saved[0]->Article(3)->Status(), asNew);
     EXPECT_TRUE(Errors.empty());
+}
+
+// Feed content leads to web and mail addresses only: an article whose link names a local
+// file (or any other scheme) is marked read but not opened. A typed address may be local.
+TEST_F(BrowserPagesTest, ArticleLinksOpenOnlyWebAddressesWhileTypedOnesMayBeLocal)
+{
+    const QString secret = QDir(Home.path()).filePath("tajne.html");
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>Tajné</title></head><body>soubor</body></html>");
+    }
+    Server.Add("/web", HtmlPage("Web"));
+    const std::vector<std::string> refused = {
+        QUrl::fromLocalFile(secret).toString().toStdString(),
+        "FILE://" + secret.toStdString(),
+        secret.toStdString(), // a bare path, as a browser would read it, is a local file
+        "ftp://127.0.0.1/x",
+        "blob:" + Server.Url("/web"),
+    };
+    std::vector<TArticleSpec> articles;
+    for (const std::string& link : refused)
+        articles.push_back({"odmítnutý " + link, link, asNew});
+    articles.push_back({"web", Server.Url("/web"), asNew});
+    WriteDataXml({{"Kanál", Server.Url("/feed.xml"), articles}});
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* page = window.CurrentPage();
+    const QString start = page->LocationURL();
+
+    QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+    for (int i = 0; i < static_cast<int>(refused.size()); ++i) {
+        ClickRow(ArticleRow(0, i));
+        EXPECT_EQ(ArticleRow(0, i)->Record.Status, asRead) << refused[i];
+        EXPECT_EQ(window.WaitCursorDepth(), 0) << refused[i];
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_EQ(page->LocationURL(), start);
+
+    ClickRow(ArticleRow(0, static_cast<int>(refused.size())));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(page->LocationURL(), Url("/web"));
+
+    window.EdAdresa->setFocus();
+    window.EdAdresa->setEditText(secret);
+    done.clear();
+    QTest::keyClick(window.EdAdresa, Qt::Key_Return);
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(page->IE()->url(), QUrl::fromLocalFile(secret));
+    EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Tajné"; }, kWaitMs));
 }
 
 TEST_F(BrowserPagesTest, ShiftOpensANewPageAndTheKeyboardOpensArticlesToo)

@@ -5,12 +5,15 @@
 #include "tests/ui/browser/QtPrinters.h"
 #include "tests/ui/main/uMainWindowFixture.h"
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/uPageSettings.h"
 #include "ui/main/uChannelPage.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -23,7 +26,8 @@ QVariant RunScript(TIEBrowser* page, const QString& script)
 {
     QVariant result;
     bool answered = false;
-    page->IE()->page()->runJavaScript(script, [&](const QVariant& value) {
+    // The application's own script world: the channel page runs no script of its own.
+    page->IE()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
         result = value;
         answered = true;
     });
@@ -226,6 +230,16 @@ TEST_F(ChannelPageTest, GoToChannelOpensItsHomePageFromTheRowUnderTheMenu)
     QTest::qWait(200);
     EXPECT_EQ(page->LocationURL(), Url("/home?a=1&b=2"));
 
+    // Nor is a local file the feed names as its home.
+    Row(1)->Record.Channel->SetLink(QUrl::fromLocalFile(PagePath()).toString().toStdString());
+    ASSERT_TRUE(QFile(PagePath()).open(QIODevice::WriteOnly));
+    PointTreeMenuAt(Row(1));
+    window.AcGoBlogHome->trigger();
+    EXPECT_EQ(window.WaitCursorDepth(), 0);
+    QTest::qWait(200);
+    EXPECT_EQ(page->LocationURL(), Url("/home?a=1&b=2"));
+    QFile::remove(PagePath());
+
     // Beside the rows nothing happens.
     window.TreeMenuPoint = window.RssTree->viewport()->mapToGlobal(QPoint(5, window.RssTree->viewport()->height() - 2));
     ASSERT_EQ(window.RssTree->itemAt(window.RssTree->viewport()->mapFromGlobal(window.TreeMenuPoint)), nullptr);
@@ -233,4 +247,124 @@ TEST_F(ChannelPageTest, GoToChannelOpensItsHomePageFromTheRowUnderTheMenu)
     window.AcChannelToWin->trigger();
     EXPECT_FALSE(QFile::exists(PagePath()));
     EXPECT_TRUE(Errors.empty());
+}
+
+// The payloads of a hostile feed: scripts smuggled through raw-text elements and attribute
+// values, style, ping and autofocus, local and scripted links. Every request they could make
+// goes to the counting server.
+std::vector<std::string> HostileDescriptions(const std::string& hit)
+{
+    const std::string onerror = "<img src=x onerror=fetch('" + hit + "')>";
+    std::vector<std::string> descriptions = {
+        "<i lang=\"&{</noframes>" + onerror + "}\">lang</i>",
+        "<a href=\"http://127.0.0.1/&{</title>" + onerror + "}\">href</a>",
+        "<img alt=\"&{</xmp>" + onerror + "}\" src=\"http://127.0.0.1:1/x.png\">",
+        "<p style=\"position:fixed;inset:0;background:url(" + hit + ")\">překryv</p>",
+        "<a href=\"" + hit + "\" ping=\"" + hit + "\" autofocus>ping</a>",
+        "<a href=\"file:///etc/passwd\">soubor</a><a href=\"blob:" + hit + "\">blob</a>",
+        "<svg><image href=\"" + hit + "\"/></svg><object data=\"" + hit + "\"></object>",
+        "<plaintext>zbytek stránky",
+    };
+    for (const std::string element : {"noembed", "noframes", "xmp", "plaintext", "textarea", "title",
+                                      "noscript", "style", "script", "iframe"})
+        descriptions.push_back("<" + element + "><i class=\"&{</" + element + ">" + onerror + "}\"></i></" +
+                               element + ">Hello");
+    return descriptions;
+}
+
+TEST_F(ChannelPageTest, HostileFeedRunsNothingOnTheChannelPageAndNoRequestLeavesIt)
+{
+    testnet::TTestHttpServer attacker;
+    attacker.Add("/hit", testnet::Body("x"));
+    const std::string hit = attacker.Url("/hit");
+    Server.Add("/clanek", HtmlPage("Článek", "<script>document.title = 'skript běží'</script>"));
+    // The counter sees a script that runs: the raw payload on a web page reaches it.
+    Server.Add("/kontrola", HtmlPage("Kontrola", "<img src=x onerror=fetch('" + hit + "')>"));
+
+    const std::vector<std::string> descriptions = HostileDescriptions(hit);
+    {
+        TXMLChannel channel("Zlý kanál", "http://127.0.0.1/", "popis", Server.Url("/feed.xml"));
+        for (size_t i = 0; i < descriptions.size(); ++i)
+            channel.AddArticle("Článek " + std::to_string(i), Server.Url("/clanek"), descriptions[i], asNew);
+        TDesktop desktop(DataFile().toStdString());
+        desktop.StoreChannel(channel);
+        desktop.SaveDocument();
+    }
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* page = window.CurrentPage();
+    QWebEngineSettings* settings = page->IE()->page()->settings();
+    EXPECT_FALSE(browser::HasScriptFreeSettings(settings)) << "the start page is a web page";
+
+    PointTreeMenuAt(Row(0));
+    QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+    window.AcChannelToWin->trigger();
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(page->IE()->url(), QUrl::fromLocalFile(PagePath()));
+    EXPECT_TRUE(browser::HasScriptFreeSettings(settings));
+    EXPECT_FALSE(WaitUntil([&] { return attacker.Requests() > 0; }, 2000)) << "a request left the channel page";
+
+    // Each description ends within its own article: every article and the footer stay
+    // side by side under the body.
+    EXPECT_EQ(RunScript(page, "document.querySelectorAll('body > div.article').length").toInt(),
+              static_cast<int>(descriptions.size()) + 1);
+    EXPECT_EQ(RunScript(page, "document.querySelectorAll('script, style, iframe, noembed, noframes, xmp, "
+                              "plaintext, textarea, noscript, svg, object, body title').length").toInt(), 0);
+    EXPECT_EQ(RunScript(page, "[...document.querySelectorAll('*')].filter(e => [...e.attributes].some("
+                              "a => /^on|^style$|^ping$|^autofocus$/i.test(a.name))).length").toInt(), 1)
+        << "only the page's own footer has a style";
+    EXPECT_EQ(RunScript(page, "document.querySelectorAll('a[href^=\"file:\"], a[href^=\"blob:\"]').length").toInt(), 0);
+    EXPECT_TRUE(RunScript(page, "document.body.lastElementChild.textContent").toString().contains("je produktem firmy"));
+
+    // An article's own web page runs its scripts; back on the channel page nothing runs again.
+    ASSERT_TRUE(page->Navigate2(Url("/clanek")));
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "skript běží"; }, kWaitMs)) << window.PageCaption(0).toStdString();
+    EXPECT_FALSE(browser::HasScriptFreeSettings(settings));
+    done.clear();
+    ASSERT_TRUE(page->GoBack());
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(page->IE()->url(), QUrl::fromLocalFile(PagePath()));
+    EXPECT_TRUE(browser::HasScriptFreeSettings(settings));
+    EXPECT_FALSE(WaitUntil([&] { return attacker.Requests() > 0; }, 1000));
+
+    done.clear();
+    ASSERT_TRUE(page->Navigate2(Url("/kontrola")));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_TRUE(WaitUntil([&] { return attacker.Hits("/hit") > 0; }, kWaitMs)) << "the counter must see a script";
+}
+
+// However the channel page file is reached, it runs no script and loads nothing remote; any
+// other local file keeps the defaults.
+TEST_F(ChannelPageTest, OnlyTheChannelPageFileIsShownWithoutScripts)
+{
+    testnet::TTestHttpServer remote;
+    remote.Add("/obrazek.png", testnet::Body("not really a picture"));
+    const QByteArray document = "<html><head><title>Ruční</title></head><body>"
+                                "<script>document.title = 'skript běží'</script>"
+                                "<img src=\"" + QByteArray::fromStdString(remote.Url("/obrazek.png")) + "\">"
+                                "</body></html>";
+    for (const QString& name : {QStringLiteral("zorvane.htm"), QStringLiteral("jiny.htm")}) {
+        QFile file(QDir(Home.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(document);
+    }
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* page = window.CurrentPage();
+
+    // Typed into the address box, as a user may.
+    const auto typeAddress = [&](const QString& address) {
+        QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+        window.EdAdresa->setFocus();
+        window.EdAdresa->setEditText(address);
+        QTest::keyClick(window.EdAdresa, Qt::Key_Return);
+        return done.wait(kWaitMs);
+    };
+    ASSERT_TRUE(typeAddress(PagePath()));
+    EXPECT_EQ(RunScript(page, "document.title").toString(), "Ruční");
+    EXPECT_TRUE(browser::HasScriptFreeSettings(page->IE()->page()->settings()));
+    EXPECT_FALSE(WaitUntil([&] { return remote.Requests() > 0; }, 2000));
+
+    ASSERT_TRUE(typeAddress(QDir(Home.path()).filePath("jiny.htm")));
+    EXPECT_TRUE(WaitUntil([&] { return RunScript(page, "document.title").toString() == "skript běží"; }, kWaitMs));
+    EXPECT_FALSE(browser::HasScriptFreeSettings(page->IE()->page()->settings()));
+    EXPECT_TRUE(WaitUntil([&] { return remote.Hits("/obrazek.png") > 0; }, kWaitMs));
 }
