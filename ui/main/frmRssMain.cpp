@@ -461,14 +461,17 @@ void TfRssMain::ShowWithPlacement()
 
 void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
 {
-    if (!placement.Restored || !placement.Bounds) {
+    if (!placement.Restored) {
         ApplyFirstPlacement();
         show();
         return;
     }
+    // A placement without bounds still says how the window was shown.
     if (placement.Bounds) {
         const TPlacementRect& r = *placement.Bounds;
         setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    } else {
+        ApplyFirstPlacement();
     }
     // The restored width is the one kept until a drag changes it, so a start that leaves
     // the splitter alone stores it again.
