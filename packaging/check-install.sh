@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 status=0
 for file in bin/zorvane bin/zorvane-cli bin/zorvane-dbgview \
-    share/zorvane/styles/default/zorvane.css \
+    share/zorvane/styles/default/zorvane.css share/zorvane/help/napoveda.html \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app.svg \
     share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$app.png \

@@ -254,8 +254,11 @@ xmlNode* TDesktop::desktopElement() const
 {
     xmlNode* root = xmlDocGetRootElement(FDocument.get());
     xmlNode* desktop = xml::FirstChildElement(root, "desktop");
-    if (!desktop)
-        desktop = xmlNewChild(root, nullptr, X("desktop"), nullptr);
+    if (!desktop) {
+        // Without a namespace of its own: xmlNewChild would give it the root's, and the
+        // next load, looking for "desktop", would add another one with every save.
+        desktop = xmlAddChild(root, xmlNewDocNode(FDocument.get(), nullptr, X("desktop"), nullptr));
+    }
     return desktop;
 }
 

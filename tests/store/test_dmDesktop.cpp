@@ -344,6 +344,26 @@ TEST_F(DataDocument, NamesThatWindows1250LacksAreDroppedSoTheSavedFileLoads)
         << second;
 }
 
+// Inputs the data.xml fuzzer found: each named something windows-1250 cannot write, and
+// the second start refused the file the first one saved.
+TEST_F(DataDocument, FuzzFoundFilesLoadAgainAfterEverySave)
+{
+    const fs::path folder = fs::path(ZORVANE_TEST_DATA_DIR) / "store" / "fuzz-found";
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++seen;
+        fs::copy_file(entry.path(), file, fs::copy_options::overwrite_existing);
+        const std::string first = startAndClose();
+        const std::string second = startAndClose();
+        EXPECT_EQ(second, first);
+        TDesktop desktop(file.string());
+        EXPECT_NO_THROW(load(desktop));
+        EXPECT_TRUE(desktop.KeptAsideFileName().empty());
+    }
+    EXPECT_GT(seen, 0);
+}
+
 TEST_F(DataDocument, SaveKeepsTheModeOfTheFileItReplaces)
 {
     TDesktop created(file.string());
