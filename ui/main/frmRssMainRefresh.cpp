@@ -10,6 +10,7 @@
 #include "settings/uProxySettings.h"
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uPageProxy.h"
 #include "ui/main/uQueueGauge.h"
 
 #include <QTimer>
@@ -20,6 +21,7 @@
 void TfRssMain::ApplyProxyValues()
 {
     ::ApplyProxyValues(FData);
+    ApplyPageProxy(ProxyValuesFromSettings(FData));
 }
 
 void TfRssMain::RefreshAllChannels()

@@ -1,9 +1,13 @@
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/frBrowserWindow.h"
 
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
@@ -307,17 +311,34 @@ TEST_F(BrowserFrame, LinkWithTargetWindowReachesTheOwner)
     EXPECT_EQ(asked.back().Url, Server.Url("/scripted"));
     EXPECT_FALSE(asked.back().FromLink);
     ASSERT_TRUE(WaitFor([&] { return Server.Hits("/scripted") == 1; }));
-    TIEBrowser* separate = nullptr;
+    browser::TBrowserWindow* separate = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* candidate = qobject_cast<TIEBrowser*>(widget);
-            if (candidate && candidate != frame.get() && candidate != tab.get() && candidate->isVisible())
+            auto* candidate = qobject_cast<browser::TBrowserWindow*>(widget);
+            if (candidate && candidate->isVisible())
                 separate = candidate;
         }
-        return separate && separate->LocationURL() == Server.Url("/scripted").toString();
+        return separate && separate->Frame()->LocationURL() == Server.Url("/scripted").toString();
     }));
     // It belongs to the source's window, so it goes away with the program.
     EXPECT_EQ(separate->parentWidget(), frame->window());
+    // Its navigation bar: the address, and back, forward, stop and reload.
+    EXPECT_TRUE(WaitFor([&] { return separate->Address->text() == Server.Url("/scripted").toString(); }));
+    for (const char* name : {"AcBack", "AcForward", "AcStop", "AcReload"}) {
+        auto* action = separate->findChild<QAction*>(name);
+        EXPECT_TRUE(action && separate->NavigationBar->actions().contains(action)) << name;
+    }
+    // Enter navigates to the typed address; back returns along the history.
+    for (const char* path : {"/typed", "/typed2"}) {
+        Server.Route(path, Page("<title>Napsaná</title>"));
+        separate->Address->setText(Server.Url(path).toString());
+        QTest::keyClick(separate->Address, Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return separate->Frame()->LocationURL() == Server.Url(path).toString(); }));
+    }
+    auto* back = separate->findChild<QAction*>("AcBack");
+    ASSERT_TRUE(WaitFor([&] { return back->isEnabled(); }));
+    back->trigger();
+    ASSERT_TRUE(WaitFor([&] { return separate->Address->text() == Server.Url("/typed").toString(); }));
     delete separate;
 }
 
@@ -349,6 +370,15 @@ TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_FALSE(done.first().at(2).toBool());
     EXPECT_EQ(Server.Hits("/online"), 0);
+    // Our own page stands in for the refused one, and says how to go back online.
+    ASSERT_TRUE(WaitFor([&] {
+        return RunScript(*offline, "document.body ? document.body.innerText : ''").toString()
+            .contains("Program pracuje offline");
+    }));
+    const QString text = RunScript(*offline, "document.body.innerText").toString();
+    EXPECT_TRUE(text.contains(Server.Url("/online").toString())) << text.toStdString();
+    EXPECT_TRUE(text.contains("Pracovat offline")) << text.toStdString();
+    EXPECT_EQ(done.size(), 1) << "the offline page is no navigation of the user's";
 
     // Only that page is offline.
     ASSERT_TRUE(Load(*online, Server.Url("/online")));
@@ -370,6 +400,27 @@ TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
     offline->Refresh2();
     ASSERT_TRUE(done.wait(kWaitMs));
     ASSERT_TRUE(WaitFor([&] { return Server.Hits("/img.png") == 1; }));
+}
+
+// Back online, reloading the offline page loads the document it stood for.
+TEST_F(BrowserFrame, ReloadingTheOfflinePageOnlineLoadsTheRefusedDocument)
+{
+    Server.Route("/clanek", Page("<title>Článek</title>"));
+    auto frame = NewFrame();
+    frame->SetOffline(true);
+    ASSERT_TRUE(frame->Navigate2(Server.Url("/clanek").toString()));
+    ASSERT_TRUE(WaitFor([&] {
+        return RunScript(*frame, "document.title").toString() == "Pracuji offline";
+    }));
+    EXPECT_EQ(Server.Hits("/clanek"), 0);
+
+    frame->SetOffline(false);
+    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+    frame->Refresh2();
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_TRUE(done.first().at(2).toBool());
+    EXPECT_EQ(Server.Hits("/clanek"), 1);
+    EXPECT_EQ(RunScript(*frame, "document.title").toString(), "Článek");
 }
 
 TEST_F(BrowserFrame, HomeIsTheConfiguredHomePageElseBlank)
