@@ -36,7 +36,8 @@ TLoginStore& Store()
     return store;
 }
 
-// Keys whose kept login was handed to the engine: asked again, it was refused.
+// Keys whose kept login was handed to the engine: asked again, it was refused, and the
+// user is asked from then on (the engine itself remembers a login that worked).
 QSet<QString>& KeptLoginsTried()
 {
     static QSet<QString> tried;
@@ -86,7 +87,6 @@ void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* 
             return;
         }
     }
-    KeptLoginsTried().remove(key);
     const std::optional<TLoginAnswer> answer = Asker()(parent, request);
     if (!answer) {
         *authenticator = QAuthenticator(); // cancelled: the engine shows the refusal

@@ -1,11 +1,13 @@
 #include "ui/browser/frIEBrowser.h"
 #include "ui/browser/frBrowserWindow.h"
+#include "ui/browser/frmLogin.h"
 
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QAuthenticator>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using browser::TBrowser;
@@ -486,4 +489,50 @@ TEST_F(BrowserFrame, DestroyedRightAfterItsPageCompleted)
     ASSERT_TRUE(WaitFor([&] { return finished; }));
     QTest::qWait(200);
     EXPECT_EQ(sheet.Writes, 0);
+}
+
+// A kept login answers without asking; asked again for the same server and realm it was
+// refused, so the user is asked, and only a ticked box keeps the new one.
+TEST(Logins, KeptLoginFirstThenTheUserWhenItWasRefused)
+{
+    std::map<QString, browser::TLoginAnswer> kept;
+    browser::SetLoginStore({[&](const QString& key) -> std::optional<browser::TLoginAnswer> {
+                                const auto it = kept.find(key);
+                                return it == kept.end() ? std::nullopt : std::optional(it->second);
+                            },
+                            [&](const QString& key, const browser::TLoginAnswer& login) { kept[key] = login; }});
+    std::vector<browser::TLoginAnswer> answers{{"novy", "heslo2", false}, {"treti", "heslo3", true}};
+    int asked = 0;
+    const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest&) {
+        return std::optional(answers.at(asked++));
+    });
+    const browser::TLoginRequest request{QUrl("http://127.0.0.1:8080/tajne/stranka"), "clanky", QString()};
+    EXPECT_EQ(browser::LoginKey(request), "http://127.0.0.1:8080 clanky");
+    EXPECT_EQ(browser::LoginKey({request.Url, "clanky", "proxy.cz"}), "proxy proxy.cz");
+    kept[browser::LoginKey(request)] = {"stary", "heslo1", true};
+
+    QAuthenticator first;
+    browser::AnswerLogin(nullptr, request, &first);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(first.user(), "stary");
+
+    QAuthenticator second; // the kept one was refused
+    browser::AnswerLogin(nullptr, request, &second);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(second.user(), "novy");
+    EXPECT_EQ(kept[browser::LoginKey(request)].User, "stary") << "not ticked: nothing kept";
+
+    QAuthenticator third; // refused as well: the refused kept login is not tried again
+    browser::AnswerLogin(nullptr, request, &third);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(third.user(), "treti");
+    EXPECT_EQ(kept[browser::LoginKey(request)].Password, "heslo3");
+
+    // A cancelled dialog leaves the authenticator empty: the engine gives up.
+    browser::SetLoginAsker([](QWidget*, const browser::TLoginRequest&) { return std::optional<browser::TLoginAnswer>(); });
+    browser::SetLoginStore({});
+    QAuthenticator cancelled;
+    browser::AnswerLogin(nullptr, request, &cancelled);
+    EXPECT_TRUE(cancelled.isNull());
+    browser::SetLoginAsker(previous);
 }
