@@ -2,6 +2,11 @@
 
 #include "ui/browser/uPageSettings.h"
 
+#include "ui/browser/frBrowserWindow.h"
+#include "ui/browser/frmLogin.h"
+#include "ui/browser/uOfflinePage.h"
+
+#include <QAuthenticator>
 #include <QAction>
 #include <QLayout>
 #include <QWebEngineHistory>
@@ -15,6 +20,8 @@
 #include <QWebEngineView>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace browser {
 
@@ -28,8 +35,20 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        if (offline_.load() && IsNetworkScheme(info.requestUrl().scheme()))
-            info.block(true);
+        if (!offline_.load() || !IsNetworkScheme(info.requestUrl().scheme()))
+            return;
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+            std::lock_guard lock(mutex_);
+            refusedDocument_ = info.requestUrl();
+        }
+        info.block(true);
+    }
+
+    // The address of the last document refused, once; empty when none was since.
+    QUrl TakeRefusedDocument()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(refusedDocument_, QUrl());
     }
 
 private:
@@ -40,6 +59,8 @@ private:
     }
 
     std::atomic<bool> offline_{false};
+    std::mutex mutex_;
+    QUrl refusedDocument_;
 };
 
 // The web page of a frame. Each main-frame navigation sets the page up for the document
@@ -124,11 +145,19 @@ void TIEBrowser::BindPage()
             [this, back] { IECommandStateChange(CSC_NAVIGATEBACK, back->isEnabled()); });
     connect(forward, &QAction::changed, this,
             [this, forward] { IECommandStateChange(CSC_NAVIGATEFORWARD, forward->isEnabled()); });
-    connect(page, &QWebEnginePage::urlChanged, this, [this] { RecordNavigationState(); });
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (url != offlinePageUrl_)
+            ForgetOfflinePage();
+        RecordNavigationState();
+    });
     connect(page, &QWebEnginePage::loadStarted, this, [this] { ++loadCount_; });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         RecordNavigationState();
-        emit NavigateComplete2(this, ie_->page()->url(), ok);
+        // Our offline page is no navigation of the user's: only its title is taken.
+        if (!std::exchange(showingOfflinePage_, false))
+            emit NavigateComplete2(this, ie_->page()->url(), ok);
+        if (!ok)
+            ShowOfflinePageIfRefused();
         IEDocumentComplete(ok);
     });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
@@ -137,6 +166,14 @@ void TIEBrowser::BindPage()
     });
     connect(page, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) { IENewWindow(request); });
+    connect(page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator) {
+        AnswerLogin(this, {url, authenticator->realm(), QString()}, authenticator);
+    });
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+        AnswerLogin(this, {url, authenticator->realm(), proxyHost}, authenticator);
+    });
 }
 
 void TIEBrowser::UnbindNotifications()
@@ -160,6 +197,22 @@ void TIEBrowser::RecordNavigationState()
     QWebEnginePage* page = ie_->page();
     IECommandStateChange(CSC_NAVIGATEFORWARD, page->action(QWebEnginePage::Forward)->isEnabled());
     IECommandStateChange(CSC_NAVIGATEBACK, page->action(QWebEnginePage::Back)->isEnabled());
+}
+
+void TIEBrowser::ShowOfflinePageIfRefused()
+{
+    const QUrl refused = interceptor_->TakeRefusedDocument();
+    if (refused.isEmpty())
+        return;
+    showingOfflinePage_ = true;
+    offlinePageUrl_ = refused;
+    ie_->page()->setHtml(OfflinePageHtml(refused), refused);
+}
+
+void TIEBrowser::ForgetOfflinePage()
+{
+    showingOfflinePage_ = false;
+    offlinePageUrl_.clear();
 }
 
 void TIEBrowser::IEDocumentComplete(bool /*ok*/)
@@ -197,16 +250,11 @@ void TIEBrowser::OpenInSeparateWindow(QWebEngineNewWindowRequest& request)
 {
     // A window of its own, owned by this frame's top-level window so that it goes
     // away with the program.
-    auto* window = new TIEBrowser(this->window(), ie_->page()->profile());
-    window->SetScriptFreeDocument(ScriptFreeDocument());
-    window->setWindowFlag(Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* window = new TBrowserWindow(this->window(), ie_->page()->profile());
+    window->Frame()->SetScriptFreeDocument(ScriptFreeDocument());
     const QRect geometry = request.requestedGeometry();
     window->resize(geometry.isEmpty() ? kSeparateWindowSize : geometry.size());
-    QWebEnginePage* page = window->ie_->page();
-    connect(page, &QWebEnginePage::titleChanged, window, &QWidget::setWindowTitle);
-    connect(page, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
-    request.openIn(page);
+    request.openIn(window->Frame()->ie_->page());
     window->show();
 }
 
@@ -229,6 +277,7 @@ bool TIEBrowser::Navigate2(const QString& address)
     const QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid() || IsScriptAddress(url.toString()))
         return false;
+    ForgetOfflinePage();
     ie_->load(url);
     return true;
 }
@@ -247,6 +296,7 @@ bool TIEBrowser::GoBack()
 {
     if (!ie_->page()->history()->canGoBack())
         return false;
+    ForgetOfflinePage();
     ie_->page()->triggerAction(QWebEnginePage::Back);
     return true;
 }
@@ -255,6 +305,7 @@ bool TIEBrowser::GoForward()
 {
     if (!ie_->page()->history()->canGoForward())
         return false;
+    ForgetOfflinePage();
     ie_->page()->triggerAction(QWebEnginePage::Forward);
     return true;
 }
@@ -272,11 +323,19 @@ QUrl TIEBrowser::HomePageUrl()
 
 void TIEBrowser::GoHome()
 {
+    ForgetOfflinePage();
     ie_->load(HomePageUrl());
 }
 
 void TIEBrowser::Refresh2()
 {
+    // The offline page stands for the refused document: that one is asked for again.
+    if (!offlinePageUrl_.isEmpty()) {
+        const QUrl refused = offlinePageUrl_;
+        ForgetOfflinePage();
+        ie_->load(refused);
+        return;
+    }
     ie_->page()->triggerAction(QWebEnginePage::Reload);
 }
 
@@ -298,6 +357,9 @@ bool TIEBrowser::Offline() const
 void TIEBrowser::SetOffline(bool offline)
 {
     interceptor_->SetOffline(offline);
+    // Offline, our own page stands in for the engine's error page.
+    ie_->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !offline);
+    interceptor_->TakeRefusedDocument();
 }
 
 void TIEBrowser::FocusDocument()

@@ -60,7 +60,8 @@ public:
     QString LocationURL() const;
 
     // Offline: the page's requests to the network (http, https, ws, wss, ftp) are
-    // refused; local documents (file:, data:, about:, qrc:) still load.
+    // refused; local documents (file:, data:, about:, qrc:) still load. A refused
+    // document is replaced by a short page saying how to go back online.
     bool Offline() const;
     void SetOffline(bool offline);
 
@@ -104,6 +105,8 @@ private:
     void BindPage();
     void RecordNavigationState();
     void IEDocumentComplete(bool ok);
+    void ShowOfflinePageIfRefused();
+    void ForgetOfflinePage();
     void IENewWindow(QWebEngineNewWindowRequest& request);
     void OpenInSeparateWindow(QWebEngineNewWindowRequest& request);
 
@@ -113,6 +116,8 @@ private:
     TNewWindowHandler onNewWindow2_;
     QString hoveredLink_;
     bool bound_ = true;
+    bool showingOfflinePage_ = false; // the offline page is loading
+    QUrl offlinePageUrl_;             // the document the offline page in view stands for
     quint64 loadCount_ = 0; // loads started, to drop stale title answers
 };
 

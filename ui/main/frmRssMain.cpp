@@ -9,6 +9,8 @@
 #include "ui/dialogs/uSite.h"
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uLoginStore.h"
+#include "ui/main/uPageDownloads.h"
 #include "ui/main/uImageLists.h"
 #include "ui/main/uMainActions.h"
 #include "ui/main/uQueueGauge.h"
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <QWebEngineProfile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -270,6 +273,8 @@ void TfRssMain::createStatusBar()
     bar->addWidget(StatusPanel2);
     auto* rest = new QWidget(bar);
     bar->addWidget(rest, 1);
+    PageDownloads = new TPageDownloads(QWebEngineProfile::defaultProfile(), bar, this);
+    browser::SetLoginStore(KeyStoreLogins());
 }
 
 void TfRssMain::createMenus()
@@ -378,6 +383,7 @@ void TfRssMain::FormCreate()
     AcForward->setEnabled(false);
 
     FData.RestoreStoredValues();
+    ApplyProxyValues(); // before the first page asks for anything
     AutoActualize = FData.GetStoredValue("AutoActualize").AsBoolean();
     FontSize = FData.GetStoredValue("FontSize").AsInteger();
     QDir().mkpath(QString::fromStdString(FData.GetLoadedDir()));
@@ -634,7 +640,9 @@ void TfRssMain::ApplicationEvents1Restore()
 
 void TfRssMain::TrayIconDblClick()
 {
-    showNormal();
+    // Back in the state it had before it was minimized: a maximized window maximized.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
     ApplicationEvents1Restore();

@@ -39,6 +39,7 @@ class TfNewChannel;
 class TfSetup;
 struct TOpmlSkipped;
 class THttpLoaderList;
+class TPageDownloads;
 class TQueueGauge;
 class TXMLDecoder;
 class TTreeFilterBar;
@@ -249,6 +250,7 @@ public:
     QLabel* StatusText = nullptr;     // status panel 0
     TQueueGauge* QueueGauge = nullptr; // status panel 1
     QLabel* StatusPanel2 = nullptr;   // status panel 2, always empty
+    TPageDownloads* PageDownloads = nullptr; // the pages' downloads, with their status panel
     QSystemTrayIcon* TrayIcon = nullptr;
     QMenu* TreeMenu = nullptr;
     QMenu* IEPageMenu = nullptr;

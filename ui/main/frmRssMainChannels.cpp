@@ -187,6 +187,7 @@ void TfRssMain::AcSetupExecute()
                               }});
     if (fSetup->ShowModal() != mrOk)
         return;
+    ApplyProxyValues(); // the pages go through the new proxy at once
     ApplyFontSizeSetting();
     RssTree->viewport()->update();
     UpdateTabPanelVisibility();

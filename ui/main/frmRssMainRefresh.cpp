@@ -12,6 +12,7 @@
 #include "settings/uProxySettings.h"
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uPageProxy.h"
 #include "ui/main/uQueueGauge.h"
 
 #include <QElapsedTimer>
@@ -43,6 +44,7 @@ int NewArticleCount(const TXMLChannel& channel)
 void TfRssMain::ApplyProxyValues()
 {
     ::ApplyProxyValues(FData);
+    ApplyPageProxy(ProxyValuesFromSettings(FData));
 }
 
 void TfRssMain::RequestChannel(TRssChannel& record)

@@ -1,9 +1,15 @@
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/frBrowserWindow.h"
+#include "ui/browser/frmLogin.h"
 
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QAuthenticator>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
@@ -17,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using browser::TBrowser;
@@ -307,17 +314,34 @@ TEST_F(BrowserFrame, LinkWithTargetWindowReachesTheOwner)
     EXPECT_EQ(asked.back().Url, Server.Url("/scripted"));
     EXPECT_FALSE(asked.back().FromLink);
     ASSERT_TRUE(WaitFor([&] { return Server.Hits("/scripted") == 1; }));
-    TIEBrowser* separate = nullptr;
+    browser::TBrowserWindow* separate = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* candidate = qobject_cast<TIEBrowser*>(widget);
-            if (candidate && candidate != frame.get() && candidate != tab.get() && candidate->isVisible())
+            auto* candidate = qobject_cast<browser::TBrowserWindow*>(widget);
+            if (candidate && candidate->isVisible())
                 separate = candidate;
         }
-        return separate && separate->LocationURL() == Server.Url("/scripted").toString();
+        return separate && separate->Frame()->LocationURL() == Server.Url("/scripted").toString();
     }));
     // It belongs to the source's window, so it goes away with the program.
     EXPECT_EQ(separate->parentWidget(), frame->window());
+    // Its navigation bar: the address, and back, forward, stop and reload.
+    EXPECT_TRUE(WaitFor([&] { return separate->Address->text() == Server.Url("/scripted").toString(); }));
+    for (const char* name : {"AcBack", "AcForward", "AcStop", "AcReload"}) {
+        auto* action = separate->findChild<QAction*>(name);
+        EXPECT_TRUE(action && separate->NavigationBar->actions().contains(action)) << name;
+    }
+    // Enter navigates to the typed address; back returns along the history.
+    for (const char* path : {"/typed", "/typed2"}) {
+        Server.Route(path, Page("<title>Napsaná</title>"));
+        separate->Address->setText(Server.Url(path).toString());
+        QTest::keyClick(separate->Address, Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return separate->Frame()->LocationURL() == Server.Url(path).toString(); }));
+    }
+    auto* back = separate->findChild<QAction*>("AcBack");
+    ASSERT_TRUE(WaitFor([&] { return back->isEnabled(); }));
+    back->trigger();
+    ASSERT_TRUE(WaitFor([&] { return separate->Address->text() == Server.Url("/typed").toString(); }));
     delete separate;
 }
 
@@ -349,6 +373,15 @@ TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_FALSE(done.first().at(2).toBool());
     EXPECT_EQ(Server.Hits("/online"), 0);
+    // Our own page stands in for the refused one, and says how to go back online.
+    ASSERT_TRUE(WaitFor([&] {
+        return RunScript(*offline, "document.body ? document.body.innerText : ''").toString()
+            .contains("Program pracuje offline");
+    }));
+    const QString text = RunScript(*offline, "document.body.innerText").toString();
+    EXPECT_TRUE(text.contains(Server.Url("/online").toString())) << text.toStdString();
+    EXPECT_TRUE(text.contains("Pracovat offline")) << text.toStdString();
+    EXPECT_EQ(done.size(), 1) << "the offline page is no navigation of the user's";
 
     // Only that page is offline.
     ASSERT_TRUE(Load(*online, Server.Url("/online")));
@@ -370,6 +403,27 @@ TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
     offline->Refresh2();
     ASSERT_TRUE(done.wait(kWaitMs));
     ASSERT_TRUE(WaitFor([&] { return Server.Hits("/img.png") == 1; }));
+}
+
+// Back online, reloading the offline page loads the document it stood for.
+TEST_F(BrowserFrame, ReloadingTheOfflinePageOnlineLoadsTheRefusedDocument)
+{
+    Server.Route("/clanek", Page("<title>Článek</title>"));
+    auto frame = NewFrame();
+    frame->SetOffline(true);
+    ASSERT_TRUE(frame->Navigate2(Server.Url("/clanek").toString()));
+    ASSERT_TRUE(WaitFor([&] {
+        return RunScript(*frame, "document.title").toString() == "Pracuji offline";
+    }));
+    EXPECT_EQ(Server.Hits("/clanek"), 0);
+
+    frame->SetOffline(false);
+    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+    frame->Refresh2();
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_TRUE(done.first().at(2).toBool());
+    EXPECT_EQ(Server.Hits("/clanek"), 1);
+    EXPECT_EQ(RunScript(*frame, "document.title").toString(), "Článek");
 }
 
 TEST_F(BrowserFrame, HomeIsTheConfiguredHomePageElseBlank)
@@ -435,4 +489,50 @@ TEST_F(BrowserFrame, DestroyedRightAfterItsPageCompleted)
     ASSERT_TRUE(WaitFor([&] { return finished; }));
     QTest::qWait(200);
     EXPECT_EQ(sheet.Writes, 0);
+}
+
+// A kept login answers without asking; asked again for the same server and realm it was
+// refused, so the user is asked, and only a ticked box keeps the new one.
+TEST(Logins, KeptLoginFirstThenTheUserWhenItWasRefused)
+{
+    std::map<QString, browser::TLoginAnswer> kept;
+    browser::SetLoginStore({[&](const QString& key) -> std::optional<browser::TLoginAnswer> {
+                                const auto it = kept.find(key);
+                                return it == kept.end() ? std::nullopt : std::optional(it->second);
+                            },
+                            [&](const QString& key, const browser::TLoginAnswer& login) { kept[key] = login; }});
+    std::vector<browser::TLoginAnswer> answers{{"novy", "heslo2", false}, {"treti", "heslo3", true}};
+    int asked = 0;
+    const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest&) {
+        return std::optional(answers.at(asked++));
+    });
+    const browser::TLoginRequest request{QUrl("http://127.0.0.1:8080/tajne/stranka"), "clanky", QString()};
+    EXPECT_EQ(browser::LoginKey(request), "http://127.0.0.1:8080 clanky");
+    EXPECT_EQ(browser::LoginKey({request.Url, "clanky", "proxy.cz"}), "proxy proxy.cz");
+    kept[browser::LoginKey(request)] = {"stary", "heslo1", true};
+
+    QAuthenticator first;
+    browser::AnswerLogin(nullptr, request, &first);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(first.user(), "stary");
+
+    QAuthenticator second; // the kept one was refused
+    browser::AnswerLogin(nullptr, request, &second);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(second.user(), "novy");
+    EXPECT_EQ(kept[browser::LoginKey(request)].User, "stary") << "not ticked: nothing kept";
+
+    QAuthenticator third; // refused as well: the refused kept login is not tried again
+    browser::AnswerLogin(nullptr, request, &third);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(third.user(), "treti");
+    EXPECT_EQ(kept[browser::LoginKey(request)].Password, "heslo3");
+
+    // A cancelled dialog leaves the authenticator empty: the engine gives up.
+    browser::SetLoginAsker([](QWidget*, const browser::TLoginRequest&) { return std::optional<browser::TLoginAnswer>(); });
+    browser::SetLoginStore({});
+    QAuthenticator cancelled;
+    browser::AnswerLogin(nullptr, request, &cancelled);
+    EXPECT_TRUE(cancelled.isNull());
+    browser::SetLoginAsker(previous);
 }

@@ -28,8 +28,12 @@ public:
     }
 
 private:
+    // Names under .invalid never resolve (RFC 6761): the proxy tests send them to the
+    // loopback proxy, and nowhere else can they go.
     static bool IsLoopback(const QString& host)
     {
+        if (host.endsWith(QLatin1String(".invalid")))
+            return true;
         return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1");
     }
 };

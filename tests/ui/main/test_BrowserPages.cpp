@@ -5,14 +5,25 @@
 
 #include "tests/ui/browser/QtPrinters.h"
 #include "tests/ui/main/uMainWindowFixture.h"
+#include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/frmLogin.h"
+#include "ui/main/uLoginStore.h"
+#include "ui/main/uPageDownloads.h"
 #include "ui/main/uTypedUrls.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QToolBar>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -347,13 +358,16 @@ TEST_F(BrowserPagesTest, LinkWithATargetWindowOpensATabOnlyWhenCatchWinIsOn)
             EXPECT_EQ(window.Pages.at(1)->LocationURL(), Url("/target"));
         } else {
             EXPECT_EQ(window.Pages.size(), 1);
-            QPointer<TIEBrowser> separate;
+            QPointer<browser::TBrowserWindow> separate;
             ASSERT_TRUE(WaitUntil([&] {
                 for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (auto* frame = qobject_cast<TIEBrowser*>(widget); frame && frame->isVisible())
+                    if (auto* frame = qobject_cast<browser::TBrowserWindow*>(widget); frame && frame->isVisible())
                         separate = frame;
-                return separate && separate->LocationURL() == Url("/target");
+                return separate && separate->Frame()->LocationURL() == Url("/target");
             }, kWaitMs));
+            // The window has a navigation bar with the page's address.
+            EXPECT_TRUE(WaitUntil([&] { return separate->Address->text() == Url("/target"); }, kWaitMs));
+            EXPECT_TRUE(separate->NavigationBar->isVisible());
             delete separate.data();
         }
         EXPECT_EQ(page->LocationURL(), Url("/links"));
@@ -525,4 +539,174 @@ TEST(TypedUrls, ReadAndWriteKeepTheOrderAndTheLimit)
     const QStringList read = ReadTypedUrls(store);
     ASSERT_EQ(read.size(), 25);
     EXPECT_EQ(read.mid(0, 3), QStringList({"a", "b", "http://127.0.0.1/3"}));
+}
+
+// With "Použít proxy" the pages go through the proxy of the settings; a name under
+// .invalid can only be reached through it. Without it they follow the system's settings.
+TEST_F(BrowserPagesTest, PagesGoThroughTheConfiguredProxy)
+{
+    testnet::TTestHttpProxy proxy;
+    WriteSettings([&](TData& data) {
+        data.SetStoredValue("UseProxy", true);
+        data.SetStoredValue("ProxyHost", std::string("127.0.0.1"));
+        data.SetStoredValue("ProxyPort", std::to_string(proxy.Port()));
+    });
+    TfRssMain& window = OpenWindow();
+    EXPECT_FALSE(QNetworkProxyFactory::usesSystemConfiguration());
+
+    Load(window.CurrentPage(), "http://clanky.invalid/clanek.html");
+    EXPECT_GE(proxy.Requests(), 1) << "the page went past the proxy";
+
+    WriteSettings([](TData& data) { data.SetStoredValue("UseProxy", false); });
+    window.Data().RestoreStoredValues();
+    window.ApplyProxyValues();
+    EXPECT_TRUE(QNetworkProxyFactory::usesSystemConfiguration());
+    EXPECT_EQ(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+}
+
+TEST(PageProxy, FollowsTheDownloadsProxyValues)
+{
+    struct Case {
+        TProxyValues values;
+        QNetworkProxy::ProxyType type;
+        QString host;
+        quint16 port;
+    };
+    const std::vector<Case> cases{
+        {{false, "proxy.cz", "3128", "", ""}, QNetworkProxy::NoProxy, "", 0},
+        {{true, "", "3128", "", ""}, QNetworkProxy::NoProxy, "", 0},
+        {{true, "proxy.cz", "3128", "", ""}, QNetworkProxy::HttpProxy, "proxy.cz", 3128},
+        {{true, "proxy.cz:8080", "", "", ""}, QNetworkProxy::HttpProxy, "proxy.cz", 8080},
+        {{true, "http://proxy.cz", "x", "", ""}, QNetworkProxy::HttpProxy, "proxy.cz", 1080},
+    };
+    for (const Case& c : cases) {
+        const QNetworkProxy proxy = PageProxyFor(c.values);
+        EXPECT_EQ(proxy.type(), c.type) << c.values.ProxyHost;
+        if (c.type == QNetworkProxy::HttpProxy) {
+            EXPECT_EQ(proxy.hostName(), c.host);
+            EXPECT_EQ(proxy.port(), c.port) << c.values.ProxyHost;
+        }
+    }
+    const QNetworkProxy withLogin = PageProxyFor({true, "proxy.cz", "3128", "jan", "tajne"});
+    EXPECT_EQ(withLogin.user(), "jan");
+    EXPECT_EQ(withLogin.password(), "tajne");
+}
+
+// A link to a file: the save dialog proposes the Downloads folder, the status bar shows
+// the download, and a message tells that it is finished.
+TEST_F(BrowserPagesTest, ALinkedFileIsSavedWhereTheDialogSaysWithAMessageAtTheEnd)
+{
+    QTemporaryDir xdg;
+    ASSERT_TRUE(xdg.isValid());
+    const QString downloads = xdg.filePath("Stazene");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    {
+        QFile dirs(xdg.filePath("user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads.toUtf8() + "\"\n");
+    }
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", xdg.path().toUtf8());
+    testnet::TEndpoint file = testnet::Body(std::string(200000, 'z'));
+    file.Headers = {{"Content-Type", "application/octet-stream"},
+                    {"Content-Disposition", "attachment; filename=\"zprava.bin\""}};
+    Server.Add("/zprava.bin", file);
+
+    QString suggested;
+    const QString target = QDir(downloads).filePath("ulozeno.bin");
+    const TSavePathAsker previousAsker = TPageDownloads::SetSavePathAsker([&](QWidget*, const QString& path) {
+        suggested = path;
+        return target;
+    });
+    std::vector<std::pair<QString, bool>> messages;
+    const TDownloadNotifier previousNotifier = TPageDownloads::SetNotifier(
+        [&](QWidget*, const QString& text, bool ok) { messages.emplace_back(text, ok); });
+    bool panelShown = false;
+
+    TfRssMain& window = OpenWindow();
+    QLabel* panel = window.PageDownloads->Panel;
+    window.CurrentPage()->Navigate2(Url("/zprava.bin"));
+    EXPECT_TRUE(WaitUntil([&] {
+        panelShown = panelShown || panel->text().contains("zprava.bin") || panel->text().contains("ulozeno.bin");
+        return !messages.empty();
+    }, kWaitMs));
+
+    EXPECT_EQ(suggested, QDir(downloads).filePath("zprava.bin"));
+    EXPECT_TRUE(panelShown) << "no progress in the status bar";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].second);
+    EXPECT_TRUE(messages[0].first.contains("ulozeno.bin")) << messages[0].first.toStdString();
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray(200000, 'z'));
+    EXPECT_FALSE(panel->isVisible());
+
+    TPageDownloads::SetSavePathAsker(previousAsker);
+    TPageDownloads::SetNotifier(previousNotifier);
+    if (previousConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+}
+
+// A page behind basic authentication gets the credentials the dialog was given; only a
+// ticked "Zapamatovat" keeps them, scrambled in the settings store.
+TEST_F(BrowserPagesTest, APageBehindBasicAuthenticationGetsTheTypedLogin)
+{
+    std::vector<browser::TLoginRequest> asked;
+    bool remember = false;
+    const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest& request) {
+        asked.push_back(request);
+        return std::optional<browser::TLoginAnswer>({"jana", "tajne heslo", remember});
+    });
+    auto protectedPage = [&](const std::string& realm, const std::string& title) {
+        testnet::TEndpoint challenge = testnet::Body("prihlaste se");
+        challenge.Status = 401;
+        challenge.Headers = {{"WWW-Authenticate", "Basic realm=\"" + realm + "\""}};
+        return std::vector{challenge, HtmlPage(title)};
+    };
+    Server.Add("/prvni", protectedPage("prvni", "První"));
+    Server.Add("/druha", protectedPage("druha", "Druhá"));
+    const std::string expected = "Basic " + QByteArray("jana:tajne heslo").toBase64().toStdString();
+
+    TfRssMain& window = OpenWindow();
+    struct Case {
+        std::string path, realm;
+        QString caption;
+        bool remember;
+    };
+    for (const Case& c : {Case{"/prvni", "prvni", "První", false}, Case{"/druha", "druha", "Druhá", true}}) {
+        SCOPED_TRACE(c.path);
+        remember = c.remember;
+        const size_t before = asked.size();
+        ASSERT_TRUE(Load(window.CurrentPage(), Url(c.path)));
+        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == c.caption; }, kWaitMs));
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.back().Realm, QString::fromStdString(c.realm));
+        EXPECT_TRUE(asked.back().ProxyHost.isEmpty());
+        ASSERT_TRUE(Server.LastRequest(c.path));
+        EXPECT_EQ(Server.LastRequest(c.path)->Header("authorization"), expected);
+        const std::optional<std::string> kept = StoredValue(
+            LoginsSubkey, QUrl::toPercentEncoding(browser::LoginKey(asked.back())).toStdString());
+        EXPECT_EQ(kept.has_value(), c.remember);
+        if (kept) {
+            EXPECT_EQ(kept->find("jana"), std::string::npos) << "kept in plain text";
+            EXPECT_EQ(KeyStoreLogins().Find(browser::LoginKey(asked.back()))->Password, "tajne heslo");
+        }
+    }
+    browser::SetLoginAsker(previous);
+}
+
+// Restored from the notification area, a maximized window comes back maximized.
+TEST_F(BrowserPagesTest, TrayRestoreBringsAMaximizedWindowBackMaximized)
+{
+    TfRssMain& window = OpenWindow();
+    window.showMaximized();
+    ASSERT_TRUE(WaitUntil([&] { return window.isMaximized(); }));
+    window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    window.hide(); // as the move to the notification area does
+    emit window.TrayIcon->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_FALSE(window.isMinimized());
 }

@@ -8,6 +8,7 @@
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
 #include "tests/net/uTestHttpServer.h"
+#include "ui/main/uPageProxy.h"
 #include "ui/main/frmRssMain.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uQueueGauge.h"
@@ -99,6 +100,7 @@ protected:
     {
         DestroyWindow();
         SetProxyValues({});
+        ApplyPageProxy({});
         SetErrorDisplay(FPreviousDisplay);
         qunsetenv("ZORVANE_HOME");
         qunsetenv("ZORVANE_SITE_BASE");

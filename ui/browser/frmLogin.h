@@ -1,0 +1,68 @@
+#pragma once
+
+// The login a web page or a proxy asks for: the credentials dialog, the logins kept by
+// the user's choice, and the answer handed to the engine.
+
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QAuthenticator;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace browser {
+
+struct TLoginRequest {
+    QUrl Url;          // the page that asks
+    QString Realm;     // as the server names it
+    QString ProxyHost; // the proxy that asks; empty when the page's server does
+};
+
+struct TLoginAnswer {
+    QString User;
+    QString Password;
+    bool Remember = false; // the user ticked "Zapamatovat"
+};
+
+// Where logins the user chose to keep live; keys come from LoginKey().
+struct TLoginStore {
+    std::function<std::optional<TLoginAnswer>(const QString& key)> Find;
+    std::function<void(const QString& key, const TLoginAnswer& login)> Keep;
+};
+
+// Asks the user; nullopt when the dialog is cancelled.
+using TLoginAsker = std::function<std::optional<TLoginAnswer>(QWidget* parent, const TLoginRequest& request)>;
+
+// Replaces the asker (the dialog by default); returns the previous one. For tests.
+TLoginAsker SetLoginAsker(TLoginAsker asker);
+// Sets where kept logins are found and kept; none by default (nothing is kept).
+void SetLoginStore(TLoginStore store);
+
+// "proxy host" for a proxy, "scheme://host:port realm" for a page's server.
+QString LoginKey(const TLoginRequest& request);
+
+// Answers the engine's question: with the kept login for the request when there is one
+// and it was not just refused, else with what the user types. A cancelled dialog leaves
+// the authenticator empty, which makes the engine give up.
+void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* authenticator);
+
+// The credentials dialog: user name, masked password and "Zapamatovat".
+class TfLogin : public QDialog {
+    Q_OBJECT
+
+public:
+    TfLogin(const TLoginRequest& request, QWidget* parent = nullptr);
+
+    TLoginAnswer Answer() const;
+
+    QLineEdit* EdUser = nullptr;
+    QLineEdit* EdPassword = nullptr;
+    QCheckBox* ChxRemember = nullptr;
+};
+
+} // namespace browser

@@ -1,0 +1,49 @@
+#include "ui/main/uPageProxy.h"
+
+#include <QNetworkProxyFactory>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+constexpr int kDefaultProxyPort = 1080;
+
+std::optional<quint16> PortFromText(const std::string& text)
+{
+    bool ok = false;
+    const uint port = QString::fromStdString(text).trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
+} // namespace
+
+QNetworkProxy PageProxyFor(const TProxyValues& values)
+{
+    const QString hostText = QString::fromStdString(values.ProxyHost).trimmed();
+    if (!values.UseProxy || hostText.isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    const QUrl url(hostText.contains(QLatin1String("://")) ? hostText : QStringLiteral("http://") + hostText);
+    if (!url.isValid() || url.host().isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    const quint16 port = PortFromText(values.ProxyPort)
+                             .value_or(static_cast<quint16>(url.port(kDefaultProxyPort)));
+    QNetworkProxy proxy(QNetworkProxy::HttpProxy, url.host(), port);
+    if (!values.ProxyUser.empty()) {
+        proxy.setUser(QString::fromStdString(values.ProxyUser));
+        proxy.setPassword(QString::fromStdString(values.ProxyPwd));
+    }
+    return proxy;
+}
+
+void ApplyPageProxy(const TProxyValues& values)
+{
+    const QNetworkProxy proxy = PageProxyFor(values);
+    // Setting the application proxy ends the use of the system's settings; without a
+    // proxy of our own they are switched back on.
+    QNetworkProxy::setApplicationProxy(proxy);
+    if (proxy.type() == QNetworkProxy::NoProxy)
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
