@@ -20,7 +20,9 @@ run_tests() {
 }
 
 # Tests need no optimisation; an unoptimised build compiles much faster.
-scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug
+# The same build also installs itself into a temporary prefix and builds the Debian package
+# (stripped), checked with desktop-file-validate, appstreamcli and lintian (label package).
+scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DZORVANE_PACKAGE_CHECKS=ON
 run_tests build-test
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -32,10 +34,6 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 scripts/build.sh build-tsan -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=thread \
   -- --target test_net
 run_tests build-tsan -L tsan
-
-scripts/build.sh build-pkg -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF \
-  -DZORVANE_PACKAGE_CHECKS=ON
-run_tests build-pkg -L package
 
 sleep 1 # let the summary writer finish
 awk '{ total += $NF; failed += $(NF-4) } END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"
