@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#  1. the full build and all its tests;
+#  1. the full build and all its tests, among them the program as users install it
+#     (installed into a temporary prefix and checked there, its Debian package checked
+#     by lintian);
 #  2. the core libraries and their tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#  3. the loader pool's tests under ThreadSanitizer;
-#  4. the program as users install it: a Release build of the program alone, installed into
-#     a temporary prefix and checked there, and its Debian package checked by lintian.
+#  3. the loader pool's tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
