@@ -2,6 +2,7 @@
 
 #include "platform/uProgramDir.h"
 #include "store/uAtomicFile.h"
+#include "store/uCp1250Codec.h"
 #include "store/uHtml.h"
 #include "store/uTextBound.h"
 
@@ -15,8 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <unordered_set>
-
-#include <iconv.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -122,35 +122,18 @@ void replaceEntityReferences(xmlNode* first)
 // of XML's name syntax, so a name the encoding lacks cannot be written at all.
 class TNameEncoding {
 public:
-    TNameEncoding() : FHandle(iconv_open("WINDOWS-1250", "UTF-8"))
-    {
-        if (FHandle == reinterpret_cast<iconv_t>(-1))
-            throw EDocumentError("The windows-1250 encoding is not available");
-    }
-    ~TNameEncoding() { iconv_close(FHandle); }
-    TNameEncoding(const TNameEncoding&) = delete;
-    TNameEncoding& operator=(const TNameEncoding&) = delete;
-
     bool CanWrite(const xmlChar* name)
     {
         if (!name)
             return true;
-        std::string in(reinterpret_cast<const char*>(name));
-        if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            return true;
-        std::string out(in.size() * 2 + 8, '\0');
-        char* inPtr = in.data();
-        size_t inLeft = in.size();
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
-        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
-        return iconv(FHandle, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+        const auto* in = reinterpret_cast<const unsigned char*>(name);
+        int inLength = static_cast<int>(xmlStrlen(name));
+        std::string out(static_cast<size_t>(inLength), '\0');
+        int outLength = inLength;
+        return cp1250::FromUtf8Chunk(reinterpret_cast<unsigned char*>(out.data()), &outLength, in, &inLength) >= 0;
     }
 
     bool CanWrite(const xmlNs* ns) { return !ns || CanWrite(ns->prefix); }
-
-private:
-    iconv_t FHandle;
 };
 
 void dropUnwritableNames(xmlNode* element, TNameEncoding& encoding);
@@ -212,6 +195,14 @@ void keepOnlyWritableNames(xmlNode* root)
         xmlNodeSetName(root, X("zorvane"));
     }
     dropUnwritableNames(root, encoding);
+}
+
+bool isAncestor(const xmlNode* ancestor, const xmlNode* node)
+{
+    for (const xmlNode* parent = node ? node->parent : nullptr; parent; parent = parent->parent)
+        if (parent == ancestor)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -276,9 +267,28 @@ bool TDesktop::LoadDocument()
     } else {
         createEmptyDocument();
     }
-    xml::ForEachDescendant(desktopElement(), "channel",
-                           [this](xmlNode* element) { reportChannel(element); });
+    reportAndReleaseChannels();
     return true;
+}
+
+// Each channel element is freed once it and every channel nested in it are reported:
+// the channel objects now hold what it said, and saving writes them anew.
+void TDesktop::reportAndReleaseChannels()
+{
+    std::vector<xmlNode*> channels;
+    xml::ForEachDescendant(desktopElement(), "channel",
+                           [&](xmlNode* element) { channels.push_back(element); });
+    std::vector<xmlNode*> reported; // an ancestor chain, innermost last
+    for (size_t i = 0; i < channels.size(); ++i) {
+        reportChannel(channels[i]);
+        reported.push_back(channels[i]);
+        const xmlNode* next = i + 1 < channels.size() ? channels[i + 1] : nullptr;
+        while (!reported.empty() && !isAncestor(reported.back(), next)) {
+            xmlUnlinkNode(reported.back());
+            xmlFreeNode(reported.back());
+            reported.pop_back();
+        }
+    }
 }
 
 void TDesktop::keepUnreadableFileAside()

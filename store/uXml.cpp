@@ -1,5 +1,7 @@
 #include "store/uXml.h"
 
+#include "store/uCp1250Codec.h"
+
 #include <libxml/parser.h>
 #include <libxml/chvalid.h>
 #include <libxml/parserInternals.h>
@@ -105,6 +107,7 @@ void InitializeLibrary()
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+        cp1250::RegisterXmlEncoding();
         xmlSetExternalEntityLoader(refuseExternalEntity);
         xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
     });
