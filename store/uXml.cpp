@@ -12,7 +12,6 @@
 
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace xml {
 namespace {
@@ -131,14 +130,16 @@ DocPtr ParseMemory(std::string_view bytes)
 DocPtr ParseFile(const std::string& path)
 {
     // Read here rather than by the parser: its loader refuses every outside resource.
-    std::ifstream in(path, std::ios::binary);
+    // Read into one buffer of the file's size: a large store is not copied again.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         throw std::runtime_error("Cannot open " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         throw std::runtime_error("Cannot read " + path);
-    return ParseMemory(bytes.str());
+    return ParseMemory(bytes);
 }
 
 xmlNode* FirstChildElement(xmlNode* parent, const char* name)
