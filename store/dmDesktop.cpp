@@ -128,6 +128,8 @@ public:
             return true;
         const auto* in = reinterpret_cast<const unsigned char*>(name);
         int inLength = static_cast<int>(xmlStrlen(name));
+        if (std::all_of(in, in + inLength, [](unsigned char c) { return c < 0x80; }))
+            return true;
         std::string out(static_cast<size_t>(inLength), '\0');
         int outLength = inLength;
         return cp1250::FromUtf8Chunk(reinterpret_cast<unsigned char*>(out.data()), &outLength, in, &inLength) >= 0;
