@@ -199,6 +199,13 @@ void keepOnlyWritableNames(xmlNode* root)
     dropUnwritableNames(root, encoding);
 }
 
+// Output callback of the serializer: the encoded bytes go straight into one string.
+int appendToString(void* context, const char* buffer, int length)
+{
+    static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(length));
+    return length;
+}
+
 bool isAncestor(const xmlNode* ancestor, const xmlNode* node)
 {
     for (const xmlNode* parent = node ? node->parent : nullptr; parent; parent = parent->parent)
@@ -367,24 +374,17 @@ xmlNode* TDesktop::StoreChannel(const TXMLChannel& channel)
 
 std::string TDesktop::SerializeDocument()
 {
-    xmlBuffer* buffer = xmlBufferCreate();
-    xmlSaveCtxt* save = xmlSaveToBuffer(buffer, "windows-1250", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
-    if (!save) {
-        xmlBufferFree(buffer);
+    std::string bytes = Declaration;
+    xmlSaveCtxt* save = xmlSaveToIO(appendToString, nullptr, &bytes, "windows-1250",
+                                    XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    if (!save)
         throw EDocumentError("The windows-1250 encoding is not available");
-    }
     xmlSaveSetEscape(save, escapeTextContent);
     replaceEntityReferences(xmlDocGetRootElement(FDocument.get()));
     keepOnlyWritableNames(xmlDocGetRootElement(FDocument.get()));
     xmlSaveTree(save, xmlDocGetRootElement(FDocument.get()));
-    if (xmlSaveClose(save) < 0) {
-        xmlBufferFree(buffer);
+    if (xmlSaveClose(save) < 0)
         throw EDocumentError("The document could not be encoded in windows-1250");
-    }
-    std::string bytes = Declaration;
-    bytes.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                 static_cast<size_t>(xmlBufferLength(buffer)));
-    xmlBufferFree(buffer);
     return bytes;
 }
 
