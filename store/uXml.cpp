@@ -11,6 +11,7 @@
 #include <limits>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -109,6 +110,21 @@ DocPtr parseDocument(const TReadDocument& read)
     return parseWithOptions(read, SafeParseOptions(), nullptr);
 }
 
+int readFromMemory(void* context, char* buffer, int length)
+{
+    auto* rest = static_cast<std::string_view*>(context);
+    const size_t count = std::min(rest->size(), static_cast<size_t>(length));
+    std::memcpy(buffer, rest->data(), count);
+    rest->remove_prefix(count);
+    return static_cast<int>(count);
+}
+
+int forgetMemory(void* context)
+{
+    delete static_cast<std::string_view*>(context);
+    return 0;
+}
+
 int readFromFile(void* file, char* buffer, int length)
 {
     const size_t count = std::fread(buffer, 1, static_cast<size_t>(length), static_cast<std::FILE*>(file));
@@ -144,8 +160,11 @@ DocPtr ParseMemory(std::string_view bytes)
         throw ParseError("Document is empty");
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         throw ParseError("Document is too large");
+    // Pulled in pieces as from a file: libxml2 would otherwise copy the whole text first
+    // and convert all of it to UTF-8 before parsing.
     return parseDocument([bytes](xmlParserCtxt* ctxt, int options) {
-        return xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+        auto* rest = new std::string_view(bytes); // owned by the parser's close callback
+        return xmlCtxtReadIO(ctxt, readFromMemory, forgetMemory, rest, nullptr, nullptr, options);
     });
 }
 
