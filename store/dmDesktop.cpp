@@ -2,6 +2,7 @@
 
 #include "platform/uProgramDir.h"
 #include "store/uAtomicFile.h"
+#include "store/uCp1250Codec.h"
 #include "store/uHtml.h"
 #include "store/uTextBound.h"
 
@@ -15,8 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <unordered_set>
-
-#include <iconv.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -122,35 +122,20 @@ void replaceEntityReferences(xmlNode* first)
 // of XML's name syntax, so a name the encoding lacks cannot be written at all.
 class TNameEncoding {
 public:
-    TNameEncoding() : FHandle(iconv_open("WINDOWS-1250", "UTF-8"))
-    {
-        if (FHandle == reinterpret_cast<iconv_t>(-1))
-            throw EDocumentError("The windows-1250 encoding is not available");
-    }
-    ~TNameEncoding() { iconv_close(FHandle); }
-    TNameEncoding(const TNameEncoding&) = delete;
-    TNameEncoding& operator=(const TNameEncoding&) = delete;
-
     bool CanWrite(const xmlChar* name)
     {
         if (!name)
             return true;
-        std::string in(reinterpret_cast<const char*>(name));
-        if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        const auto* in = reinterpret_cast<const unsigned char*>(name);
+        int inLength = static_cast<int>(xmlStrlen(name));
+        if (std::all_of(in, in + inLength, [](unsigned char c) { return c < 0x80; }))
             return true;
-        std::string out(in.size() * 2 + 8, '\0');
-        char* inPtr = in.data();
-        size_t inLeft = in.size();
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
-        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
-        return iconv(FHandle, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+        std::string out(static_cast<size_t>(inLength), '\0');
+        int outLength = inLength;
+        return cp1250::FromUtf8Chunk(reinterpret_cast<unsigned char*>(out.data()), &outLength, in, &inLength) >= 0;
     }
 
     bool CanWrite(const xmlNs* ns) { return !ns || CanWrite(ns->prefix); }
-
-private:
-    iconv_t FHandle;
 };
 
 void dropUnwritableNames(xmlNode* element, TNameEncoding& encoding);
@@ -212,6 +197,21 @@ void keepOnlyWritableNames(xmlNode* root)
         xmlNodeSetName(root, X("zorvane"));
     }
     dropUnwritableNames(root, encoding);
+}
+
+// Output callback of the serializer: the encoded bytes go straight into one string.
+int appendToString(void* context, const char* buffer, int length)
+{
+    static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(length));
+    return length;
+}
+
+bool isAncestor(const xmlNode* ancestor, const xmlNode* node)
+{
+    for (const xmlNode* parent = node ? node->parent : nullptr; parent; parent = parent->parent)
+        if (parent == ancestor)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -279,9 +279,28 @@ bool TDesktop::LoadDocument()
     } else {
         createEmptyDocument();
     }
-    xml::ForEachDescendant(desktopElement(), "channel",
-                           [this](xmlNode* element) { reportChannel(element); });
+    reportAndReleaseChannels();
     return true;
+}
+
+// Each channel element is freed once it and every channel nested in it are reported:
+// the channel objects now hold what it said, and saving writes them anew.
+void TDesktop::reportAndReleaseChannels()
+{
+    std::vector<xmlNode*> channels;
+    xml::ForEachDescendant(desktopElement(), "channel",
+                           [&](xmlNode* element) { channels.push_back(element); });
+    std::vector<xmlNode*> reported; // an ancestor chain, innermost last
+    for (size_t i = 0; i < channels.size(); ++i) {
+        reportChannel(channels[i]);
+        reported.push_back(channels[i]);
+        const xmlNode* next = i + 1 < channels.size() ? channels[i + 1] : nullptr;
+        while (!reported.empty() && !isAncestor(reported.back(), next)) {
+            xmlUnlinkNode(reported.back());
+            xmlFreeNode(reported.back());
+            reported.pop_back();
+        }
+    }
 }
 
 void TDesktop::keepUnreadableFileAside()
@@ -358,24 +377,17 @@ xmlNode* TDesktop::StoreChannel(const TXMLChannel& channel)
 
 std::string TDesktop::SerializeDocument()
 {
-    xmlBuffer* buffer = xmlBufferCreate();
-    xmlSaveCtxt* save = xmlSaveToBuffer(buffer, "windows-1250", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
-    if (!save) {
-        xmlBufferFree(buffer);
+    std::string bytes = Declaration;
+    xmlSaveCtxt* save = xmlSaveToIO(appendToString, nullptr, &bytes, "windows-1250",
+                                    XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    if (!save)
         throw EDocumentError("The windows-1250 encoding is not available");
-    }
     xmlSaveSetEscape(save, escapeTextContent);
     replaceEntityReferences(xmlDocGetRootElement(FDocument.get()));
     keepOnlyWritableNames(xmlDocGetRootElement(FDocument.get()));
     xmlSaveTree(save, xmlDocGetRootElement(FDocument.get()));
-    if (xmlSaveClose(save) < 0) {
-        xmlBufferFree(buffer);
+    if (xmlSaveClose(save) < 0)
         throw EDocumentError("The document could not be encoded in windows-1250");
-    }
-    std::string bytes = Declaration;
-    bytes.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                 static_cast<size_t>(xmlBufferLength(buffer)));
-    xmlBufferFree(buffer);
     return bytes;
 }
 

@@ -33,7 +33,8 @@ public:
     const std::string& DocumentFileName() const { return FDocumentFileName; }
     void SetOnChannelLoaded(TChannelLoadedEvent handler) { FOnChannelLoaded = std::move(handler); }
 
-    // Reads data.xml (or starts an empty document) and reports every stored channel.
+    // Reads data.xml (or starts an empty document) and reports every stored channel. The
+    // document keeps only what is not a channel; StoreChannel puts the channels back.
     // A file that cannot be parsed is renamed aside (see KeptAsideFileName), the store
     // starts empty, and EDocumentError carries the parser's message.
     bool LoadDocument();
@@ -64,6 +65,7 @@ public:
 private:
     void createEmptyDocument();
     xmlNode* desktopElement() const;
+    void reportAndReleaseChannels();
     void reportChannel(xmlNode* channelElement);
     void keepUnreadableFileAside();
 

@@ -1,5 +1,7 @@
 #include "store/uXml.h"
 
+#include "store/uCp1250Codec.h"
+
 #include <libxml/parser.h>
 #include <libxml/chvalid.h>
 #include <libxml/parserInternals.h>
@@ -8,9 +10,11 @@
 #include <algorithm>
 #include <limits>
 
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <mutex>
-#include <sstream>
 
 namespace xml {
 namespace {
@@ -75,7 +79,10 @@ void stopOnEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*,
     xmlStopParser(ctxt); // without the watch the parse fails as stopped early
 }
 
-DocPtr parseWithOptions(std::string_view bytes, int options, TEntityWatch* watch)
+// Runs one of libxml2's xmlCtxtRead* functions on the context with the options given.
+using TReadDocument = std::function<xmlDoc*(xmlParserCtxt*, int options)>;
+
+DocPtr parseWithOptions(const TReadDocument& read, int options, TEntityWatch* watch)
 {
     ParserCtxtPtr ctxt(xmlNewParserCtxt());
     if (!ctxt)
@@ -84,13 +91,49 @@ DocPtr parseWithOptions(std::string_view bytes, int options, TEntityWatch* watch
         ctxt->_private = watch;
         ctxt->sax->entityDecl = stopOnEntityDeclaration;
     }
-    xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                    nullptr, nullptr, options);
+    xmlDoc* doc = read(ctxt.get(), options);
     if (watch && watch->Declared) {
         xmlFreeDoc(doc);
         return nullptr;
     }
     return checkedResult(ctxt.get(), doc);
+}
+
+// Long texts are read whole; a document that declares its own entities keeps the
+// parser's limits, which also catch entity expansion loops.
+DocPtr parseDocument(const TReadDocument& read)
+{
+    InitializeLibrary();
+    TEntityWatch watch;
+    if (DocPtr doc = parseWithOptions(read, SafeParseOptions() | XML_PARSE_HUGE, &watch))
+        return doc;
+    return parseWithOptions(read, SafeParseOptions(), nullptr);
+}
+
+int readFromMemory(void* context, char* buffer, int length)
+{
+    auto* rest = static_cast<std::string_view*>(context);
+    const size_t count = std::min(rest->size(), static_cast<size_t>(length));
+    std::memcpy(buffer, rest->data(), count);
+    rest->remove_prefix(count);
+    return static_cast<int>(count);
+}
+
+int forgetMemory(void* context)
+{
+    delete static_cast<std::string_view*>(context);
+    return 0;
+}
+
+int readFromFile(void* file, char* buffer, int length)
+{
+    const size_t count = std::fread(buffer, 1, static_cast<size_t>(length), static_cast<std::FILE*>(file));
+    return count == 0 && std::ferror(static_cast<std::FILE*>(file)) ? -1 : static_cast<int>(count);
+}
+
+int closeFile(void* file)
+{
+    return std::fclose(static_cast<std::FILE*>(file));
 }
 
 } // namespace
@@ -105,6 +148,7 @@ void InitializeLibrary()
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+        cp1250::RegisterXmlEncoding();
         xmlSetExternalEntityLoader(refuseExternalEntity);
         xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
     });
@@ -112,30 +156,35 @@ void InitializeLibrary()
 
 DocPtr ParseMemory(std::string_view bytes)
 {
-    InitializeLibrary();
     if (bytes.empty())
         throw ParseError("Document is empty");
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         throw ParseError("Document is too large");
-    // Long texts are read whole; a document that declares its own entities keeps the
-    // parser's limits, which also catch entity expansion loops.
-    TEntityWatch watch;
-    if (DocPtr doc = parseWithOptions(bytes, SafeParseOptions() | XML_PARSE_HUGE, &watch))
-        return doc;
-    return parseWithOptions(bytes, SafeParseOptions(), nullptr);
+    // Pulled in pieces as from a file: libxml2 would otherwise copy the whole text first
+    // and convert all of it to UTF-8 before parsing.
+    return parseDocument([bytes](xmlParserCtxt* ctxt, int options) {
+        auto* rest = new std::string_view(bytes); // owned by the parser's close callback
+        return xmlCtxtReadIO(ctxt, readFromMemory, forgetMemory, rest, nullptr, nullptr, options);
+    });
 }
 
 DocPtr ParseFile(const std::string& path)
 {
-    // Read here rather than by the parser: its loader refuses every outside resource.
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Read here rather than by the parser: its loader refuses every outside resource. The
+    // parser pulls the file in small pieces, so a large file is never held whole, neither
+    // as read nor as converted to UTF-8.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
         throw std::runtime_error("Cannot open " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw std::runtime_error("Cannot read " + path);
-    return ParseMemory(bytes.str());
+    if (size == 0)
+        throw ParseError("Document is empty");
+    return parseDocument([&path](xmlParserCtxt* ctxt, int options) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            throw std::runtime_error("Cannot open " + path);
+        return xmlCtxtReadIO(ctxt, readFromFile, closeFile, file, nullptr, nullptr, options);
+    });
 }
 
 xmlNode* FirstChildElement(xmlNode* parent, const char* name)

@@ -392,3 +392,37 @@ TEST(StrToIntDef, ReadsDecimalIntegersOnly)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToIntDef(text, 99), expected) << "'" << text << "'";
 }
+
+TEST_F(DataDocument, LoadHandsChannelsOverAndKeepsEverythingElse)
+{
+    // A channel nested in a non-channel element and one nested in another channel: each is
+    // reported, the loaded document lets go of them, and what is not a channel is saved.
+    const std::string channel = "<channel autoload=\"0\"><title>%</title><link></link><desc></desc>"
+                                "<rsslink>http://feed/%</rsslink>";
+    auto titled = [&](const char* title) {
+        std::string text = channel;
+        for (size_t at; (at = text.find('%')) != std::string::npos;)
+            text.replace(at, 1, title);
+        return text;
+    };
+    writeBytes(file, std::string(TDesktop::Declaration) + "<zorvane><note>kept</note><desktop>"
+                         "<group name=\"g\">before" + titled("outer") + titled("inner") +
+                         "</channel></channel>after</group>" + titled("last") + "</channel><extra/>"
+                         "</desktop></zorvane>");
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_EQ(channels.size(), 3u);
+    EXPECT_EQ(channels[0]->Title(), "outer");
+    EXPECT_EQ(channels[1]->Title(), "inner");
+    EXPECT_EQ(channels[2]->Title(), "last");
+    const std::string others = std::string(TDesktop::Declaration) +
+                               "<zorvane><note>kept</note><desktop><group name=\"g\">beforeafter</group>"
+                               "<extra/>";
+    EXPECT_EQ(desktop.SerializeDocument(), others + "</desktop></zorvane>");
+
+    for (const auto& loaded : channels)
+        desktop.StoreChannel(*loaded);
+    EXPECT_EQ(desktop.SerializeDocument(),
+              others + titled("outer") + "</channel>" + titled("inner") + "</channel>" + titled("last") +
+                  "</channel></desktop></zorvane>");
+}

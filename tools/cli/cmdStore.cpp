@@ -12,7 +12,6 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -21,35 +20,45 @@ std::optional<std::string> readInput(const std::string& file)
 {
     if (file == "-")
         return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(file, std::ios::binary);
+    // One buffer of the file's size: a large feed is not copied again.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
         return std::nullopt;
-    return bytes.str();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
+    return bytes;
 }
 
-std::string articleJson(const TXMLArticle& article)
+void writeArticleJson(std::ostream& out, const TXMLArticle& article)
 {
-    return "{\"title\": " + cli::JsonString(article.Title()) +
-           ", \"link\": " + cli::JsonString(article.Link()) +
-           ", \"description\": " + cli::JsonString(article.Description()) +
-           ", \"status\": " + std::to_string(static_cast<int>(article.Status())) + "}";
+    out << "{\"title\": " << cli::JsonString(article.Title())
+        << ", \"link\": " << cli::JsonString(article.Link())
+        << ", \"description\": " << cli::JsonString(article.Description())
+        << ", \"status\": " << static_cast<int>(article.Status()) << "}";
 }
 
-std::string channelJson(const TXMLChannel* channel)
+// Written piece by piece: a large channel is never held as one text.
+void writeChannelJson(std::ostream& out, const TXMLChannel* channel)
 {
-    if (!channel)
-        return "{\"channel\": null}";
-    std::string json = "{\"channel\": {\"title\": " + cli::JsonString(channel->Title()) +
-                       ", \"link\": " + cli::JsonString(channel->Link()) +
-                       ", \"description\": " + cli::JsonString(channel->Description()) +
-                       ", \"rsslink\": " + cli::JsonString(channel->RssLink()) + ", \"items\": [";
-    for (int i = 0; i < channel->ArticleCount(); ++i)
-        json += (i ? ", " : "") + articleJson(*channel->Article(i));
-    return json + "]}}";
+    if (!channel) {
+        out << "{\"channel\": null}";
+        return;
+    }
+    out << "{\"channel\": {\"title\": " << cli::JsonString(channel->Title())
+        << ", \"link\": " << cli::JsonString(channel->Link())
+        << ", \"description\": " << cli::JsonString(channel->Description())
+        << ", \"rsslink\": " << cli::JsonString(channel->RssLink()) << ", \"items\": [";
+    for (int i = 0; i < channel->ArticleCount(); ++i) {
+        if (i)
+            out << ", ";
+        writeArticleJson(out, *channel->Article(i));
+    }
+    out << "]}}";
 }
 
 // decode FILE [ADDRESS]: ADDRESS is where the document came from, for relative links.
@@ -67,7 +76,8 @@ int decodeCommand(const cli::Args& args)
     TFeedDecoder decoder;
     std::unique_ptr<TXMLChannel> channel;
     decoder.Decode(*bytes, args.size() == 2 ? args[1] : std::string(), channel);
-    std::cout << channelJson(channel.get()) << '\n';
+    writeChannelJson(std::cout, channel.get());
+    std::cout << '\n';
     return 0;
 }
 
