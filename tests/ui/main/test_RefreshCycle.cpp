@@ -194,7 +194,14 @@ TEST_F(RefreshCycleTest, CloseDuringStalledDownloadsEndsEveryLoaderThreadBeforeI
     WriteDataXml(channels);
     TfRssMain& window = CreateWindow();
     ASSERT_EQ(window.Loaders().Count(), 50);
-    ASSERT_TRUE(WaitUntil([&] { return Server.Hits("/stalled0.xml") + Server.Hits("/stalled1.xml") >= 2; }));
+    // Which two of them hold the host's two slots is up to the threads.
+    const auto stalledHits = [&] {
+        int hits = 0;
+        for (const TChannelFixture& channel : channels)
+            hits += Server.Hits(channel.RssLink.substr(channel.RssLink.find("/stalled")));
+        return hits;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return stalledHits() >= 2; }));
     ASSERT_GT(LoaderStats().ThreadsRunning, 0);
 
     ASSERT_TRUE(CloseWindow());
