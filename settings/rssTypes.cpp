@@ -1,20 +1,12 @@
 #include "settings/rssTypes.h"
 
 #include "settings/dm.h"
+#include "store/uInteger.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool isDigit(char c)
 {
@@ -61,7 +53,7 @@ bool SameText(std::string_view a, std::string_view b)
 
 std::optional<bool> TextToBoolean(std::string_view text)
 {
-    text = trimBlanks(text);
+    text = TrimBlanks(text);
     if (SameText(text, "true"))
         return true;
     if (SameText(text, "false"))

@@ -2,9 +2,7 @@
 
 #include <charconv>
 
-namespace {
-
-std::string_view trimBlanks(std::string_view text)
+std::string_view TrimBlanks(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
@@ -13,10 +11,12 @@ std::string_view trimBlanks(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+namespace {
+
 template <typename TInteger>
 std::optional<TInteger> readInteger(std::string_view text)
 {
-    text = trimBlanks(text);
+    text = TrimBlanks(text);
     // from_chars takes a minus sign but no plus; a sign after the plus is not a number.
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);

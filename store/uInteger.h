@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// text without the blanks (spaces, tabs) around it.
+std::string_view TrimBlanks(std::string_view text);
+
 // A decimal 32-bit integer: blanks (spaces, tabs) around it are ignored, one optional
 // sign ("+" or "-") comes right before the digits. Nothing for any other text, an empty
 // one or a number out of range.
