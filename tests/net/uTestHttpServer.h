@@ -443,9 +443,11 @@ private:
     std::atomic<int> FStallsTimedOut{0};
 };
 
-// A forwarding HTTP proxy. Requests in absolute form for 127.0.0.1 are passed on to that
-// port; any other host is refused with 502, so nothing leaves the loopback. With an
-// expected Proxy-Authorization value, a request without exactly that value gets 407.
+// A forwarding HTTP proxy. Requests in absolute form for 127.0.0.1, or for a name routed
+// to a local port, are passed on to that port; any other host is refused with 502, so
+// nothing leaves the loopback. With an expected Proxy-Authorization value, a request
+// without exactly that value gets 407 with a Basic challenge, before anything else is
+// looked at, as a real proxy answers.
 class TTestHttpProxy {
 public:
     int Port() const { return FServer.Port(); }
@@ -456,11 +458,23 @@ public:
         std::lock_guard lock(FMutex);
         FExpected = std::move(value);
     }
-    // Proxy-Authorization values of the requests seen, "" for a request without one.
-    std::vector<std::string> AuthorizationsSeen() const
+    // Requests for `host` (a made-up name, e.g. under .invalid, that only this proxy
+    // knows) go to 127.0.0.1:port.
+    void Route(const std::string& host, int port)
     {
         std::lock_guard lock(FMutex);
-        return FSeen;
+        FRoutes[host] = port;
+    }
+    // Proxy-Authorization values of the requests seen, "" for a request without one; with
+    // a target, of the requests for that target (absolute form) only.
+    std::vector<std::string> AuthorizationsSeen(const std::optional<std::string>& target = std::nullopt) const
+    {
+        std::lock_guard lock(FMutex);
+        std::vector<std::string> seen;
+        for (const auto& [requested, authorization] : FSeen)
+            if (!target || requested == *target)
+                seen.push_back(authorization);
+        return seen;
     }
 
 private:
@@ -470,17 +484,10 @@ private:
         std::optional<std::string> expected;
         {
             std::lock_guard lock(FMutex);
-            FSeen.push_back(request.Header("proxy-authorization"));
+            FSeen.emplace_back(request.Target, request.Header("proxy-authorization"));
             expected = FExpected;
         }
         TEndpoint refusal;
-        const std::string prefix = "http://127.0.0.1:";
-        if (request.Target.rfind(prefix, 0) != 0) {
-            refusal.Status = 502;
-            refusal.Body = "this proxy forwards to 127.0.0.1 only";
-            detail::SendAll(fd, detail::ResponseHead(refusal) + refusal.Body);
-            return;
-        }
         if (expected && request.Header("proxy-authorization") != *expected) {
             refusal.Status = 407;
             refusal.Headers = {{"Proxy-Authenticate", "Basic realm=\"test\""}};
@@ -488,11 +495,35 @@ private:
             detail::SendAll(fd, detail::ResponseHead(refusal) + refusal.Body);
             return;
         }
-        std::size_t portStart = prefix.size();
-        std::size_t pathStart = request.Target.find('/', portStart);
-        int port = std::stoi(request.Target.substr(portStart, pathStart - portStart));
-        std::string path = pathStart == std::string::npos ? "/" : request.Target.substr(pathStart);
-        detail::SendAll(fd, Forward(port, path, request));
+        const std::optional<std::pair<int, std::string>> route = RouteOf(request.Target);
+        if (!route) {
+            refusal.Status = 502;
+            refusal.Body = "this proxy forwards to 127.0.0.1 only";
+            detail::SendAll(fd, detail::ResponseHead(refusal) + refusal.Body);
+            return;
+        }
+        detail::SendAll(fd, Forward(route->first, route->second, request));
+    }
+
+    // The local port and the path a target in absolute form goes to; none for a host
+    // that is neither 127.0.0.1 with a port nor routed.
+    std::optional<std::pair<int, std::string>> RouteOf(const std::string& target) const
+    {
+        const std::string scheme = "http://";
+        if (target.rfind(scheme, 0) != 0)
+            return std::nullopt;
+        const std::size_t pathStart = target.find('/', scheme.size());
+        const std::string authority = target.substr(scheme.size(), pathStart - scheme.size());
+        const std::string path = pathStart == std::string::npos ? "/" : target.substr(pathStart);
+        const std::size_t colon = authority.find(':');
+        const std::string host = authority.substr(0, colon);
+        if (host == "127.0.0.1" && colon != std::string::npos)
+            return std::make_pair(std::stoi(authority.substr(colon + 1)), path);
+        std::lock_guard lock(FMutex);
+        const auto it = FRoutes.find(host);
+        if (it == FRoutes.end())
+            return std::nullopt;
+        return std::make_pair(it->second, path);
     }
 
     std::string Forward(int port, const std::string& path, const TRequest& request)
@@ -526,7 +557,8 @@ private:
 
     mutable std::mutex FMutex;
     std::optional<std::string> FExpected;
-    std::vector<std::string> FSeen;
+    std::vector<std::pair<std::string, std::string>> FSeen;  // target, Proxy-Authorization
+    std::map<std::string, int> FRoutes;
     // Last, so that its threads end before the members above go.
     TTestHttpServer FServer{[this](int fd, const TRequest& request) { Serve(fd, request); }};
 };

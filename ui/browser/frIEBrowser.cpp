@@ -9,6 +9,7 @@
 #include <QAuthenticator>
 #include <QAction>
 #include <QLayout>
+#include <QNetworkProxy>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -109,6 +110,16 @@ const QString kDocumentTitleScript =
 
 constexpr QSize kSeparateWindowSize{900, 650};
 
+// The engine names only the host of a proxy that asks for a login; the application
+// proxy on that host gives the port.
+QString ProxyName(const QString& host)
+{
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    if (proxy.type() == QNetworkProxy::NoProxy || proxy.hostName().compare(host, Qt::CaseInsensitive) != 0)
+        return host;
+    return host + QLatin1Char(':') + QString::number(proxy.port());
+}
+
 } // namespace
 
 TIEBrowser::TIEBrowser(QWidget* parent, QWebEngineProfile* profile)
@@ -172,7 +183,7 @@ void TIEBrowser::BindPage()
     });
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
-        AnswerLogin(this, {url, authenticator->realm(), proxyHost}, authenticator);
+        AnswerLogin(this, {url, authenticator->realm(), ProxyName(proxyHost)}, authenticator);
     });
 }
 

@@ -36,19 +36,66 @@ TLoginStore& Store()
     return store;
 }
 
-// Keys whose kept login was handed to the engine: asked again, it was refused, and the
-// user is asked from then on (the engine itself remembers a login that worked).
-QSet<QString>& KeptLoginsTried()
+struct TProxyLogin {
+    QString Host;
+    TLoginAnswer Login;
+};
+
+TProxyLogin& ConfiguredProxyLogin()
+{
+    static TProxyLogin login;
+    return login;
+}
+
+// Logins handed to the engine, with the key they were for. Asked again for the same key,
+// the engine had the login refused: it is not offered again and the user is asked. (The
+// engine itself remembers a login that worked.)
+QSet<QString>& LoginsTried()
 {
     static QSet<QString> tried;
     return tried;
+}
+
+QString TriedEntry(const QString& key, const TLoginAnswer& login)
+{
+    return key + QLatin1Char('\n') + login.User + QLatin1Char('\n') + login.Password;
+}
+
+std::optional<TLoginAnswer> SettingsLoginFor(const TLoginRequest& request)
+{
+    const TProxyLogin& configured = ConfiguredProxyLogin();
+    if (request.ProxyHost.isEmpty() || configured.Login.User.isEmpty()
+        || request.ProxyHost.compare(configured.Host, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return configured.Login;
+}
+
+std::optional<TLoginAnswer> KeptLoginFor(const QString& key)
+{
+    return Store().Find ? Store().Find(key) : std::nullopt;
+}
+
+// The first login for the request the engine has not had yet: the settings' proxy login,
+// then the kept one.
+std::optional<TLoginAnswer> UntriedLogin(const TLoginRequest& request, const QString& key)
+{
+    for (const std::optional<TLoginAnswer>& login : {SettingsLoginFor(request), KeptLoginFor(key)}) {
+        if (!login)
+            continue;
+        const QString entry = TriedEntry(key, *login);
+        if (!LoginsTried().contains(entry)) {
+            LoginsTried().insert(entry);
+            return login;
+        }
+    }
+    return std::nullopt;
 }
 
 QString Prompt(const TLoginRequest& request)
 {
     const QString realm = request.Realm.toHtmlEscaped();
     if (!request.ProxyHost.isEmpty())
-        return QStringLiteral("Proxy <b>%1</b> žádá přihlášení.").arg(request.ProxyHost.toHtmlEscaped());
+        return QStringLiteral("Proxy server <b>%1</b> žádá přihlášení.").arg(request.ProxyHost.toHtmlEscaped());
     const QString server = request.Url.host().toHtmlEscaped();
     if (realm.isEmpty())
         return QStringLiteral("Server <b>%1</b> žádá přihlášení.").arg(server);
@@ -76,22 +123,26 @@ QString LoginKey(const TLoginRequest& request)
     return origin.toString() + QLatin1Char(' ') + request.Realm;
 }
 
+void SetProxyLogin(const QString& proxyName, const QString& user, const QString& password)
+{
+    ConfiguredProxyLogin() = {proxyName, {user, password, false}};
+}
+
 void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* authenticator)
 {
     const QString key = LoginKey(request);
-    if (Store().Find && !KeptLoginsTried().contains(key)) {
-        if (const std::optional<TLoginAnswer> kept = Store().Find(key)) {
-            KeptLoginsTried().insert(key);
-            authenticator->setUser(kept->User);
-            authenticator->setPassword(kept->Password);
-            return;
-        }
+    if (const std::optional<TLoginAnswer> untried = UntriedLogin(request, key)) {
+        authenticator->setUser(untried->User);
+        authenticator->setPassword(untried->Password);
+        return;
     }
     const std::optional<TLoginAnswer> answer = Asker()(parent, request);
     if (!answer) {
         *authenticator = QAuthenticator(); // cancelled: the engine shows the refusal
         return;
     }
+    // Kept or not, a typed login is not offered again unasked once it was refused.
+    LoginsTried().insert(TriedEntry(key, *answer));
     authenticator->setUser(answer->User);
     authenticator->setPassword(answer->Password);
     if (answer->Remember && Store().Keep)
@@ -101,7 +152,8 @@ void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* 
 TfLogin::TfLogin(const TLoginRequest& request, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Přihlášení"));
+    setWindowTitle(request.ProxyHost.isEmpty() ? QStringLiteral("Přihlášení")
+                                                : QStringLiteral("Přihlášení k proxy serveru"));
     auto* prompt = new QLabel(Prompt(request), this);
     prompt->setWordWrap(true);
     EdUser = new QLineEdit(this);

@@ -20,7 +20,7 @@ namespace browser {
 struct TLoginRequest {
     QUrl Url;          // the page that asks
     QString Realm;     // as the server names it
-    QString ProxyHost; // the proxy that asks; empty when the page's server does
+    QString ProxyHost; // the proxy that asks ("host:port" when known); empty when the page's server does
 };
 
 struct TLoginAnswer {
@@ -42,13 +42,17 @@ using TLoginAsker = std::function<std::optional<TLoginAnswer>(QWidget* parent, c
 TLoginAsker SetLoginAsker(TLoginAsker asker);
 // Sets where kept logins are found and kept; none by default (nothing is kept).
 void SetLoginStore(TLoginStore store);
+// The login the program's settings give for their proxy ("host:port"); an empty user
+// means none. It is offered before a kept login when that proxy asks.
+void SetProxyLogin(const QString& proxyName, const QString& user, const QString& password);
 
-// "proxy host" for a proxy, "scheme://host:port realm" for a page's server.
+// "proxy host:port" for a proxy, "scheme://host:port realm" for a page's server.
 QString LoginKey(const TLoginRequest& request);
 
-// Answers the engine's question: with the kept login for the request when there is one
-// and it was not just refused, else with what the user types. A cancelled dialog leaves
-// the authenticator empty, which makes the engine give up.
+// Answers the engine's question: with the settings' proxy login, then the kept login for
+// the request, each only once (asked again, the engine had it refused), else with what
+// the user types. A cancelled dialog leaves the authenticator empty, which makes the
+// engine give up.
 void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* authenticator);
 
 // The credentials dialog: user name, masked password and "Zapamatovat".

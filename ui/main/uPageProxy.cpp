@@ -1,5 +1,7 @@
 #include "ui/main/uPageProxy.h"
 
+#include "ui/browser/frmLogin.h"
+
 #include <QNetworkProxyFactory>
 #include <QUrl>
 
@@ -40,7 +42,14 @@ QNetworkProxy PageProxyFor(const TProxyValues& values)
 
 void ApplyPageProxy(const TProxyValues& values)
 {
-    const QNetworkProxy proxy = PageProxyFor(values);
+    QNetworkProxy proxy = PageProxyFor(values);
+    // The engine answers a proxy's every challenge with the application proxy's own
+    // login, a refused one again and again without end; the pages' login handling
+    // offers it once instead and then asks the user.
+    browser::SetProxyLogin(proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port()),
+                           proxy.user(), proxy.password());
+    proxy.setUser(QString());
+    proxy.setPassword(QString());
     // Setting the application proxy ends the use of the system's settings; without a
     // proxy of our own they are switched back on.
     QNetworkProxy::setApplicationProxy(proxy);

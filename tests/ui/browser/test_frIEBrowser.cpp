@@ -508,7 +508,7 @@ TEST(Logins, KeptLoginFirstThenTheUserWhenItWasRefused)
     });
     const browser::TLoginRequest request{QUrl("http://127.0.0.1:8080/tajne/stranka"), "clanky", QString()};
     EXPECT_EQ(browser::LoginKey(request), "http://127.0.0.1:8080 clanky");
-    EXPECT_EQ(browser::LoginKey({request.Url, "clanky", "proxy.cz"}), "proxy proxy.cz");
+    EXPECT_EQ(browser::LoginKey({request.Url, "clanky", "proxy.cz:3128"}), "proxy proxy.cz:3128");
     kept[browser::LoginKey(request)] = {"stary", "heslo1", true};
 
     QAuthenticator first;

@@ -710,3 +710,71 @@ TEST_F(BrowserPagesTest, TrayRestoreBringsAMaximizedWindowBackMaximized)
     EXPECT_TRUE(window.isMaximized());
     EXPECT_FALSE(window.isMinimized());
 }
+
+// A proxy that asks for a login gets the setup dialog's user and password without a
+// question, once: refused, or with none set, the user is asked in the login dialog.
+// Only a ticked "Zapamatovat" keeps the typed login, which later answers unasked.
+TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
+{
+    Server.Add("/clanek.html", HtmlPage("Za proxy"));
+    const QString address = "http://clanky.invalid/clanek.html";
+    const std::string right = "Basic " + QByteArray("jana:tajne heslo").toBase64().toStdString();
+    const std::string wrong = "Basic " + QByteArray("jana:stare").toBase64().toStdString();
+    const std::optional<browser::TLoginAnswer> typed({"jana", "tajne heslo", false});
+    const std::optional<browser::TLoginAnswer> typedKept({"jana", "tajne heslo", true});
+    struct Case {
+        const char* name;
+        std::string user, password;              // in the setup dialog
+        bool keptBefore;                         // a login kept for this proxy earlier
+        std::optional<browser::TLoginAnswer> answer; // typed in the dialog; none: Storno
+        int asked;
+        std::vector<std::string> seen;           // the page's Proxy-Authorization values at the proxy
+        bool kept;                               // a login is kept for this proxy afterwards
+    };
+    const Case cases[] = {
+        {"settings login", "jana", "tajne heslo", false, typed, 0, {"", right}, false},
+        {"refused settings login, then the typed one", "jana", "stare", false, typedKept, 1, {"", wrong, right}, true},
+        {"no settings login: typed, not kept", "", "", false, typed, 1, {"", right}, false},
+        {"kept login", "", "", true, std::nullopt, 0, {"", right}, true},
+        {"Storno", "", "", false, std::nullopt, 1, {""}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testnet::TTestHttpProxy proxy;
+        proxy.Route("clanky.invalid", Server.Port());
+        proxy.ExpectAuthorization(right);
+        WriteSettings([&](TData& data) {
+            data.SetStoredValue("UseProxy", true);
+            data.SetStoredValue("ProxyHost", std::string("127.0.0.1"));
+            data.SetStoredValue("ProxyPort", std::to_string(proxy.Port()));
+            data.SetStoredValue("ProxyUser", c.user);
+            data.SetStoredValue("ProxyPwd", c.password);
+        });
+        const QString key = QString("proxy 127.0.0.1:%1").arg(proxy.Port());
+        if (c.keptBefore)
+            KeyStoreLogins().Keep(key, {"jana", "tajne heslo", true});
+        std::vector<browser::TLoginRequest> asked;
+        const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest& request) {
+            asked.push_back(request);
+            return c.answer;
+        });
+        TfRssMain& window = OpenWindow();
+        TIEBrowser* page = window.CurrentPage();
+        const int hits = Server.Hits("/clanek.html");
+        ASSERT_TRUE(Load(page, address));
+        if (c.seen.back() == right) {
+            EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Za proxy"; }, kWaitMs));
+        }
+        QTest::qWait(300); // no further question or request follows
+        EXPECT_EQ(static_cast<int>(asked.size()), c.asked);
+        for (const browser::TLoginRequest& request : asked) {
+            EXPECT_EQ(request.ProxyHost, QString("127.0.0.1:%1").arg(proxy.Port()));
+            EXPECT_EQ(request.Url, QUrl(address));
+        }
+        EXPECT_EQ(proxy.AuthorizationsSeen(address.toStdString()), c.seen);
+        EXPECT_EQ(Server.Hits("/clanek.html") - hits, c.seen.back() == right ? 1 : 0);
+        EXPECT_EQ(StoredValue(LoginsSubkey, QUrl::toPercentEncoding(key).toStdString()).has_value(), c.kept);
+        browser::SetLoginAsker(previous);
+        DestroyWindow();
+    }
+}
