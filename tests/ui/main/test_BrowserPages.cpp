@@ -13,6 +13,10 @@
 #include "ui/main/uTypedUrls.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -720,24 +724,27 @@ TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
     const QString address = "http://clanky.invalid/clanek.html";
     const std::string right = "Basic " + QByteArray("jana:tajne heslo").toBase64().toStdString();
     const std::string wrong = "Basic " + QByteArray("jana:stare").toBase64().toStdString();
-    const std::optional<browser::TLoginAnswer> typed({"jana", "tajne heslo", false});
-    const std::optional<browser::TLoginAnswer> typedKept({"jana", "tajne heslo", true});
+    using TAnswer = std::optional<browser::TLoginAnswer>; // none: Storno
+    const TAnswer typed({"jana", "tajne heslo", false});
+    const TAnswer typedKept({"jana", "tajne heslo", true});
+    const TAnswer typedWrong({"jana", "stare", false});
     struct Case {
         const char* name;
-        std::string user, password;              // in the setup dialog
-        bool keptBefore;                         // a login kept for this proxy earlier
-        std::optional<browser::TLoginAnswer> answer; // typed in the dialog; none: Storno
-        int asked;
-        std::vector<std::string> seen;           // the page's Proxy-Authorization values at the proxy
-        bool kept;                               // a login is kept for this proxy afterwards
+        std::string user, password;   // in the setup dialog
+        bool keptBefore;              // a login kept for this proxy earlier
+        std::vector<TAnswer> answers; // one for each login dialog expected
+        std::vector<std::string> seen; // the page's Proxy-Authorization values at the proxy
+        bool kept;                    // a login is kept for this proxy afterwards
     };
     const Case cases[] = {
-        {"settings login", "jana", "tajne heslo", false, typed, 0, {"", right}, false},
-        {"refused settings login, then the typed one", "jana", "stare", false, typedKept, 1, {"", wrong, right}, true},
-        {"no settings login: typed, not kept", "", "", false, typed, 1, {"", right}, false},
-        {"kept login", "", "", true, std::nullopt, 0, {"", right}, true},
-        {"Storno", "", "", false, std::nullopt, 1, {""}, false},
+        {"settings login", "jana", "tajne heslo", false, {}, {"", right}, false},
+        {"refused settings login, then the typed one", "jana", "stare", false, {typedKept}, {"", wrong, right}, true},
+        {"no settings login: typed, not kept", "", "", false, {typed}, {"", right}, false},
+        {"kept login", "", "", true, {}, {"", right}, true},
+        {"Storno", "", "", false, {std::nullopt}, {""}, false},
+        {"refused typed login, then Storno", "", "", false, {typedWrong, std::nullopt}, {"", wrong}, false},
     };
+    browser::SetLoginAsker(nullptr); // the dialog
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testnet::TTestHttpProxy proxy;
@@ -753,28 +760,47 @@ TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
         const QString key = QString("proxy 127.0.0.1:%1").arg(proxy.Port());
         if (c.keptBefore)
             KeyStoreLogins().Keep(key, {"jana", "tajne heslo", true});
-        std::vector<browser::TLoginRequest> asked;
-        const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest& request) {
-            asked.push_back(request);
-            return c.answer;
+        // The login dialog itself is answered as the user would, whenever it shows.
+        std::vector<std::pair<QString, QString>> asked; // the dialogs' titles and prompts
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<browser::TfLogin*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+                return;
+            dialog->setProperty("answered", true);
+            asked.emplace_back(dialog->windowTitle(), dialog->findChild<QLabel*>()->text());
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            const TAnswer answer = asked.size() <= c.answers.size() ? c.answers[asked.size() - 1] : std::nullopt;
+            if (!answer) {
+                buttons->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            dialog->EdUser->setText(answer->User);
+            dialog->EdPassword->setText(answer->Password);
+            dialog->ChxRemember->setChecked(answer->Remember);
+            buttons->button(QDialogButtonBox::Ok)->click();
         });
+        answerer.start(20);
         TfRssMain& window = OpenWindow();
         TIEBrowser* page = window.CurrentPage();
         const int hits = Server.Hits("/clanek.html");
         ASSERT_TRUE(Load(page, address));
         if (c.seen.back() == right) {
             EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Za proxy"; }, kWaitMs));
+        } else { // Storno: the page shows the proxy's refusal
+            QString text;
+            page->IE()->page()->toPlainText([&](const QString& shown) { text = shown; });
+            EXPECT_TRUE(WaitUntil([&] { return text == "proxy authentication required"; }, kWaitMs)) << text.toStdString();
         }
         QTest::qWait(300); // no further question or request follows
-        EXPECT_EQ(static_cast<int>(asked.size()), c.asked);
-        for (const browser::TLoginRequest& request : asked) {
-            EXPECT_EQ(request.ProxyHost, QString("127.0.0.1:%1").arg(proxy.Port()));
-            EXPECT_EQ(request.Url, QUrl(address));
+        EXPECT_EQ(asked.size(), c.answers.size());
+        for (const auto& [title, prompt] : asked) {
+            EXPECT_EQ(title, "Přihlášení k proxy serveru");
+            EXPECT_EQ(prompt, QString("Proxy server <b>127.0.0.1:%1</b> žádá přihlášení.").arg(proxy.Port()));
         }
         EXPECT_EQ(proxy.AuthorizationsSeen(address.toStdString()), c.seen);
         EXPECT_EQ(Server.Hits("/clanek.html") - hits, c.seen.back() == right ? 1 : 0);
         EXPECT_EQ(StoredValue(LoginsSubkey, QUrl::toPercentEncoding(key).toStdString()).has_value(), c.kept);
-        browser::SetLoginAsker(previous);
         DestroyWindow();
     }
 }
