@@ -46,8 +46,10 @@ void ApplyPageProxy(const TProxyValues& values)
     // The engine answers a proxy's every challenge with the application proxy's own
     // login, a refused one again and again without end; the pages' login handling
     // offers it once instead and then asks the user.
-    browser::SetProxyLogin(proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port()),
-                           proxy.user(), proxy.password());
+    const QString name = proxy.type() == QNetworkProxy::NoProxy
+                             ? QString()
+                             : proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+    browser::SetProxyLogin(name, proxy.user(), proxy.password());
     proxy.setUser(QString());
     proxy.setPassword(QString());
     // Setting the application proxy ends the use of the system's settings; without a

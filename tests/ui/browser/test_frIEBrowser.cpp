@@ -536,3 +536,47 @@ TEST(Logins, KeptLoginFirstThenTheUserWhenItWasRefused)
     EXPECT_TRUE(cancelled.isNull());
     browser::SetLoginAsker(previous);
 }
+
+// The settings' proxy login answers that proxy once, before a kept login; a page's server
+// and any other proxy never get it.
+TEST(Logins, TheSettingsProxyLoginGoesOnlyToItsProxyAndOnlyOnce)
+{
+    std::map<QString, browser::TLoginAnswer> kept;
+    browser::SetLoginStore({[&](const QString& key) -> std::optional<browser::TLoginAnswer> {
+                                const auto it = kept.find(key);
+                                return it == kept.end() ? std::nullopt : std::optional(it->second);
+                            },
+                            nullptr});
+    int asked = 0;
+    const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest&) {
+        ++asked;
+        return std::optional<browser::TLoginAnswer>({"napsany", "heslo", false});
+    });
+    browser::SetProxyLogin("proxy.example:3128", "nastaveny", "tajne");
+    const QUrl page("http://clanky.example/clanek");
+    const browser::TLoginRequest proxy{page, "sit", "PROXY.example:3128"};
+    kept[browser::LoginKey(proxy)] = {"ulozeny", "heslo1", true};
+    struct Case {
+        const char* name;
+        browser::TLoginRequest request;
+        QString user; // the answer
+        int asked;    // the dialogs so far
+    };
+    const Case cases[] = {
+        {"a page's server", {page, "sit", QString()}, "napsany", 1},
+        {"another port of the proxy's host", {page, "sit", "proxy.example:8080"}, "napsany", 2},
+        {"the proxy", proxy, "nastaveny", 2},
+        {"the proxy again: the settings' login was refused", proxy, "ulozeny", 2},
+        {"and again: the kept one was refused too", proxy, "napsany", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAuthenticator authenticator;
+        browser::AnswerLogin(nullptr, c.request, &authenticator);
+        EXPECT_EQ(authenticator.user(), c.user);
+        EXPECT_EQ(asked, c.asked);
+    }
+    browser::SetProxyLogin(QString(), QString(), QString());
+    browser::SetLoginStore({});
+    browser::SetLoginAsker(previous);
+}
