@@ -36,8 +36,9 @@ TLoginStore& Store()
     return store;
 }
 
+// The settings' proxy ("host:port") and its login.
 struct TProxyLogin {
-    QString Host;
+    QString Name;
     TLoginAnswer Login;
 };
 
@@ -65,7 +66,7 @@ std::optional<TLoginAnswer> SettingsLoginFor(const TLoginRequest& request)
 {
     const TProxyLogin& configured = ConfiguredProxyLogin();
     if (request.ProxyHost.isEmpty() || configured.Login.User.isEmpty()
-        || request.ProxyHost.compare(configured.Host, Qt::CaseInsensitive) != 0)
+        || request.ProxyHost.compare(configured.Name, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return configured.Login;
 }
