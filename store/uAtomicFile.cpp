@@ -73,11 +73,18 @@ std::FILE* createTemporaryFor(const std::string& path, const std::string& tempor
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
+    WriteFileAtomically(path, std::vector<std::string_view>{bytes});
+}
+
+void WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces)
+{
     const std::string temporary = path + ".tmp";
     std::FILE* file = createTemporaryFor(path, temporary);
     if (!file)
         throw EFileWriteError(systemMessage("Cannot create", temporary, errno));
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = true;
+    for (const std::string_view piece : pieces)
+        written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
     written = std::fflush(file) == 0 && written;
 #ifndef _WIN32
     written = ::fsync(fileno(file)) == 0 && written;

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The file could not be written or put in place; what() says which file and why.
 class EFileWriteError : public std::runtime_error {
@@ -15,3 +17,5 @@ public:
 // Replaces path with bytes atomically; throws EFileWriteError and leaves path as it was
 // when that fails.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// The same with the file's bytes given as pieces, written one after another.
+void WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces);
