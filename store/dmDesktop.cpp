@@ -218,6 +218,7 @@ std::string encodeNode(xmlNode* node)
     xmlSaveTree(save, node);
     if (xmlSaveClose(save) < 0)
         throw EDocumentError("The document could not be encoded in windows-1250");
+    bytes.shrink_to_fit(); // kept until the save: without the room the appending left
     return bytes;
 }
 
