@@ -342,29 +342,59 @@ std::string GetElementText(xmlNode* element, const char* name)
     return text;
 }
 
+namespace {
+
+// Length of the valid UTF-8 encoded XML character at text[at], or 0 when the bytes there
+// do not start one.
+size_t xmlCharLength(const std::string& text, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
+    int length = static_cast<int>(std::min<size_t>(text.size() - at, 4));
+    const int code = xmlGetUTF8Char(reinterpret_cast<const xmlChar*>(text.data() + at), &length);
+    return code < 0 || length <= 0 || !xmlIsCharQ(code) ? 0 : static_cast<size_t>(length);
+}
+
+size_t firstInvalidXmlChar(const std::string& text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = xmlCharLength(text, at);
+        if (length == 0)
+            return at;
+        at += length;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
 std::string ValidUtf8(const std::string& text)
 {
+    size_t at = firstInvalidXmlChar(text);
+    if (at == std::string::npos)
+        return text;
     std::string result;
-    result.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const xmlChar*>(text.data());
-    size_t i = 0;
-    while (i < text.size()) {
-        int length = static_cast<int>(std::min<size_t>(text.size() - i, 4));
-        const int code = xmlGetUTF8Char(bytes + i, &length);
-        if (code < 0 || length <= 0 || !xmlIsCharQ(code)) {
+    result.reserve(text.size() + 2);
+    result.append(text, 0, at);
+    while (at < text.size()) {
+        const size_t length = xmlCharLength(text, at);
+        if (length == 0) {
             result += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
-            ++i;
+            ++at;
             continue;
         }
-        result.append(text, i, static_cast<size_t>(length));
-        i += static_cast<size_t>(length);
+        result.append(text, at, length);
+        at += length;
     }
     return result;
 }
 
 xmlNode* AddTextElement(xmlDoc* doc, xmlNode* parent, const char* name, const std::string& rawValue)
 {
-    const std::string value = ValidUtf8(rawValue);
+    std::string repaired; // only made for a text that needs it
+    const std::string& value =
+        firstInvalidXmlChar(rawValue) == std::string::npos ? rawValue : (repaired = ValidUtf8(rawValue));
     xmlNode* element = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(name), nullptr);
     xmlAddChild(element, xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()),
                                           static_cast<int>(value.size())));
