@@ -377,6 +377,11 @@ void TDesktop::ClearChannels()
 
 void TDesktop::StoreChannel(const TXMLChannel& channel)
 {
+    FStoredChannels.push_back(encodeChannel(channel));
+}
+
+std::string TDesktop::encodeChannel(const TXMLChannel& channel)
+{
     xmlDoc* doc = FDocument.get();
     xmlNode* element = xmlNewDocNode(doc, nullptr, X("channel"), nullptr);
     std::unique_ptr<xmlNode, void (*)(xmlNode*)> owned(element, xmlFreeNode);
@@ -400,17 +405,17 @@ void TDesktop::StoreChannel(const TXMLChannel& channel)
         AddTextElement(doc, articleElement, "link", article->Link());
         AddTextElement(doc, articleElement, "description", article->Description());
     }
-    FStoredChannels.push_back(encodeNode(element));
+    return encodeNode(element);
 }
 
 // The stored channels are written after everything else in the desktop element: a
 // comment marks their place in the serialized document, with a name found nowhere else.
-std::pair<std::string, std::string> TDesktop::serializeAroundChannels()
+std::pair<std::string, std::string> TDesktop::serializeAroundChannels(bool withChannels)
 {
     xmlNode* root = xmlDocGetRootElement(FDocument.get());
     replaceEntityReferences(root);
     keepOnlyWritableNames(root);
-    if (FStoredChannels.empty())
+    if (!withChannels)
         return {Declaration + encodeNode(root), {}};
     xmlNode* desktop = desktopElement();
     for (int attempt = 0;; ++attempt) {
@@ -435,7 +440,7 @@ std::pair<std::string, std::string> TDesktop::serializeAroundChannels()
 
 std::string TDesktop::SerializeDocument()
 {
-    auto [head, tail] = serializeAroundChannels();
+    auto [head, tail] = serializeAroundChannels(!FStoredChannels.empty());
     for (const std::string& channel : FStoredChannels)
         head += channel;
     return head + tail;
@@ -443,20 +448,36 @@ std::string TDesktop::SerializeDocument()
 
 bool TDesktop::SaveDocument()
 {
+    return writeDocument(!FStoredChannels.empty(), [this](const TWriteBytes& write) {
+        for (const std::string& channel : FStoredChannels)
+            write(channel);
+    });
+}
+
+bool TDesktop::SaveDocument(const std::vector<const TXMLChannel*>& channels)
+{
+    ClearChannels();
+    return writeDocument(!channels.empty(), [&](const TWriteBytes& write) {
+        for (const TXMLChannel* channel : channels)
+            write(encodeChannel(*channel));
+    });
+}
+
+bool TDesktop::writeDocument(bool withChannels, const std::function<void(const TWriteBytes&)>& writeChannels)
+{
     if (FUnreadableFileInPlace) {
         keepUnreadableFileAside();
         if (FUnreadableFileInPlace)
             throw EDocumentError("The unreadable " + FDocumentFileName +
                                  " could not be kept aside; it was not overwritten");
     }
-    const auto [head, tail] = serializeAroundChannels();
-    std::vector<std::string_view> pieces;
-    pieces.reserve(FStoredChannels.size() + 2);
-    pieces.push_back(head);
-    pieces.insert(pieces.end(), FStoredChannels.begin(), FStoredChannels.end());
-    pieces.push_back(tail);
+    const auto [head, tail] = serializeAroundChannels(withChannels);
     try {
-        WriteFileAtomically(FDocumentFileName, pieces);
+        WriteFileAtomically(FDocumentFileName, [&](const TWriteBytes& write) {
+            write(head);
+            writeChannels(write);
+            write(tail);
+        });
     } catch (const EFileWriteError& error) {
         throw EDocumentError(error.what());
     }

@@ -4,6 +4,7 @@
 // decoded channel into a kept one and the channel page content.
 
 #include "store/tpChannel.h"
+#include "store/uAtomicFile.h"
 #include "store/uInteger.h"
 #include "store/uXml.h"
 
@@ -50,6 +51,10 @@ public:
     // Writes the document atomically: a temporary file in the same folder, flushed,
     // then renamed over data.xml. Throws EDocumentError when it cannot.
     bool SaveDocument();
+    // The same with `channels` in place of the stored ones (which are forgotten): each is
+    // encoded just before it is written, so that neither the document nor its bytes are
+    // ever held whole.
+    bool SaveDocument(const std::vector<const TXMLChannel*>& channels);
 
     // Where an unreadable data.xml was moved at the last load (empty when none was).
     const std::string& KeptAsideFileName() const { return FKeptAside; }
@@ -75,8 +80,10 @@ private:
     void takeOverStoredChannels(xmlNode* closedElement);
     std::unique_ptr<TXMLChannel> readChannel(xmlNode* channelElement) const;
     void keepUnreadableFileAside();
-    // The document's bytes around the stored channels: up to where they go, and the rest.
-    std::pair<std::string, std::string> serializeAroundChannels();
+    // The document's bytes around the channels: up to where they go, and the rest.
+    std::pair<std::string, std::string> serializeAroundChannels(bool withChannels);
+    std::string encodeChannel(const TXMLChannel& channel);
+    bool writeDocument(bool withChannels, const std::function<void(const TWriteBytes&)>& writeChannels);
 
     std::string FDocumentFileName;
     xml::DocPtr FDocument;

@@ -81,6 +81,15 @@ TEST_F(DataDocument, RoundTripsByteForByte)
         const std::string original = readBytes(kData / name);
         writeBytes(file, original);
         EXPECT_EQ(startAndClose(), original);
+
+        // Channels handed to the save directly, encoded one at a time.
+        TDesktop desktop(file.string());
+        const auto channels = load(desktop);
+        std::vector<const TXMLChannel*> written;
+        for (const auto& channel : channels)
+            written.push_back(channel.get());
+        desktop.SaveDocument(written);
+        EXPECT_EQ(readBytes(file), original);
     }
 }
 
