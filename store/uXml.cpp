@@ -75,6 +75,7 @@ struct TEntityWatch {
 
 // What a parse calls back into, kept in the parser context's user field.
 struct TParseHooks {
+    xmlParserCtxt* Document = nullptr; // the parser of the document itself
     TEntityWatch* Watch = nullptr;
     const TElementClosed* Closed = nullptr;
     std::exception_ptr HandlerError;
@@ -88,12 +89,14 @@ TParseHooks* hooksOf(xmlParserCtxt* ctxt)
 void stopOnEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
     auto* ctxt = static_cast<xmlParserCtxt*>(context);
-    if (TEntityWatch* watch = hooksOf(ctxt)->Watch)
-        watch->Declared = true;
+    if (TParseHooks* hooks = hooksOf(ctxt); hooks && hooks->Watch)
+        hooks->Watch->Declared = true;
     xmlStopParser(ctxt); // without the watch the parse fails as stopped early
 }
 
 // The tree builder's end of an element, then the handler with the finished element. An
+// entity's replacement text is parsed by a parser of its own, sharing these hooks: its
+// elements belong to the entity, not to the document, and are not handed over. An
 // exception must not cross the parser's C frames: it is kept and the parse stopped.
 void handOverClosedElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
 {
@@ -101,7 +104,8 @@ void handOverClosedElement(void* context, const xmlChar* localname, const xmlCha
     xmlNode* closed = ctxt->node;
     xmlSAX2EndElementNs(context, localname, prefix, uri);
     TParseHooks* hooks = hooksOf(ctxt);
-    if (!closed || closed->type != XML_ELEMENT_NODE || ctxt->disableSAX || hooks->HandlerError)
+    if (!hooks || ctxt != hooks->Document || !closed || closed->type != XML_ELEMENT_NODE ||
+        ctxt->disableSAX || hooks->HandlerError)
         return;
     try {
         (*hooks->Closed)(closed);
@@ -120,7 +124,7 @@ DocPtr parseWithOptions(const TReadDocument& read, int options, TEntityWatch* wa
     ParserCtxtPtr ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw std::bad_alloc();
-    TParseHooks hooks{watch, closed, nullptr};
+    TParseHooks hooks{ctxt.get(), watch, closed, nullptr};
     ctxt->_private = &hooks;
     if (watch)
         ctxt->sax->entityDecl = stopOnEntityDeclaration;

@@ -524,3 +524,17 @@ TEST(XmlParse, HandsEachElementOverWhenItClosesAndStopsOnTheHandlersError)
     EXPECT_EQ(handed, 10);
     fs::remove(file);
 }
+
+TEST_F(DataDocument, ChannelsInsideAnEntityAreNotTakenOver)
+{
+    // An entity's text is parsed apart from the document: a channel in it is no stored
+    // channel, and the reference is saved as the text it stands for.
+    writeBytes(file, std::string(TDesktop::Declaration) +
+                         "<!DOCTYPE zorvane [<!ENTITY e \"<desktop><channel><title>E</title><article>"
+                         "<title>A</title></article></channel></desktop>\">]>"
+                         "<zorvane>&e;<desktop><channel><title>R</title></channel></desktop></zorvane>");
+    EXPECT_EQ(startAndClose(),
+              std::string(TDesktop::Declaration) +
+                  "<zorvane>EA<desktop><channel autoload=\"0\"><title>R</title><link></link><desc></desc>"
+                  "<rsslink></rsslink></channel></desktop></zorvane>");
+}
