@@ -166,11 +166,25 @@ void dropUnwritableChildren(xmlNode* element, TNameEncoding& encoding)
 }
 
 // Namespace declarations go last: every node that used such a prefix is gone by then.
+// The serializer writes a namespace name between quotes without escaping a '<' in it,
+// which would make the file unreadable: it is written percent-encoded, as in an address.
+void escapeMarkupInNamespaceName(xmlNs* ns)
+{
+    if (!ns->href || !xmlStrchr(ns->href, '<'))
+        return;
+    std::string href;
+    for (const xmlChar* c = ns->href; *c; ++c)
+        href += *c == '<' ? std::string("%3C") : std::string(1, static_cast<char>(*c));
+    xmlFree(const_cast<xmlChar*>(ns->href));
+    ns->href = xmlStrdup(X(href.c_str()));
+}
+
 void dropUnwritableNamespaces(xmlNode* element, TNameEncoding& encoding)
 {
     xmlNs** link = &element->nsDef;
     while (xmlNs* ns = *link) {
         if (encoding.CanWrite(ns)) {
+            escapeMarkupInNamespaceName(ns);
             link = &ns->next;
             continue;
         }
