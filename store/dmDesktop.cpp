@@ -485,12 +485,12 @@ bool TDesktop::writeDocument(bool withChannels, const std::function<void(const T
             throw EDocumentError("The unreadable " + FDocumentFileName +
                                  " could not be kept aside; it was not overwritten");
     }
-    const auto [head, tail] = serializeAroundChannels(withChannels);
+    const std::pair<std::string, std::string> around = serializeAroundChannels(withChannels);
     try {
         WriteFileAtomically(FDocumentFileName, [&](const TWriteBytes& write) {
-            write(head);
+            write(around.first);
             writeChannels(write);
-            write(tail);
+            write(around.second);
         });
     } catch (const EFileWriteError& error) {
         throw EDocumentError(error.what());
