@@ -166,11 +166,25 @@ void dropUnwritableChildren(xmlNode* element, TNameEncoding& encoding)
 }
 
 // Namespace declarations go last: every node that used such a prefix is gone by then.
+// The serializer writes a namespace name between quotes without escaping a '<' in it,
+// which would make the file unreadable: it is written percent-encoded, as in an address.
+void escapeMarkupInNamespaceName(xmlNs* ns)
+{
+    if (!ns->href || !xmlStrchr(ns->href, '<'))
+        return;
+    std::string href;
+    for (const xmlChar* c = ns->href; *c; ++c)
+        href += *c == '<' ? std::string("%3C") : std::string(1, static_cast<char>(*c));
+    xmlFree(const_cast<xmlChar*>(ns->href));
+    ns->href = xmlStrdup(X(href.c_str()));
+}
+
 void dropUnwritableNamespaces(xmlNode* element, TNameEncoding& encoding)
 {
     xmlNs** link = &element->nsDef;
     while (xmlNs* ns = *link) {
         if (encoding.CanWrite(ns)) {
+            escapeMarkupInNamespaceName(ns);
             link = &ns->next;
             continue;
         }
@@ -206,12 +220,37 @@ int appendToString(void* context, const char* buffer, int length)
     return length;
 }
 
-bool isAncestor(const xmlNode* ancestor, const xmlNode* node)
+// The element's bytes as data.xml holds them: windows-1250, no declaration.
+std::string encodeNode(xmlNode* node)
 {
-    for (const xmlNode* parent = node ? node->parent : nullptr; parent; parent = parent->parent)
-        if (parent == ancestor)
-            return true;
-    return false;
+    std::string bytes;
+    xmlSaveCtxt* save = xmlSaveToIO(appendToString, nullptr, &bytes, "windows-1250",
+                                    XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    if (!save)
+        throw EDocumentError("The windows-1250 encoding is not available");
+    xmlSaveSetEscape(save, escapeTextContent);
+    xmlSaveTree(save, node);
+    if (xmlSaveClose(save) < 0)
+        throw EDocumentError("The document could not be encoded in windows-1250");
+    bytes.shrink_to_fit(); // kept until the save: without the room the appending left
+    return bytes;
+}
+
+// A channel the store reports: a "channel" element inside the root's first "desktop"
+// element and inside no other channel (a channel nested in one is reported with it).
+bool isOutermostStoredChannel(xmlNode* element)
+{
+    if (!xml::IsElementNamed(element, "channel"))
+        return false;
+    xmlNode* child = element;
+    xmlNode* parent = element->parent;
+    while (parent && parent->parent && parent->parent->type == XML_ELEMENT_NODE) {
+        if (xml::IsElementNamed(parent, "channel"))
+            return false;
+        child = parent;
+        parent = parent->parent;
+    }
+    return parent && parent->type == XML_ELEMENT_NODE && child == xml::FirstChildElement(parent, "desktop");
 }
 
 } // namespace
@@ -265,42 +304,45 @@ xmlNode* TDesktop::desktopElement() const
 bool TDesktop::LoadDocument()
 {
     FKeptAside.clear();
+    FLoadedChannels.clear();
+    FStoredChannels.clear();
     std::error_code error;
     if (fs::exists(FDocumentFileName, error)) {
         try {
-            FDocument = xml::ParseFile(FDocumentFileName);
+            FDocument = xml::ParseFile(FDocumentFileName,
+                                       [this](xmlNode* element) { takeOverStoredChannels(element); });
         } catch (const std::exception& parseError) {
+            FLoadedChannels.clear();
             createEmptyDocument();
             desktopElement();
             FUnreadableFileInPlace = true;
             keepUnreadableFileAside();
             throw EDocumentError(FDocumentFileName + ": " + parseError.what());
         }
+        ClearChannels(); // the emptied channel elements
     } else {
         createEmptyDocument();
+        desktopElement();
     }
-    reportAndReleaseChannels();
+    auto loaded = std::move(FLoadedChannels);
+    FLoadedChannels.clear();
+    for (auto& channel : loaded)
+        if (FOnChannelLoaded)
+            FOnChannelLoaded(-1, std::move(channel));
     return true;
 }
 
-// Each channel element is freed once it and every channel nested in it are reported:
-// the channel objects now hold what it said, and saving writes them anew.
-void TDesktop::reportAndReleaseChannels()
+// Called while parsing: a finished channel (with every channel nested in it) becomes a
+// channel object and the element lets go of its content, so the whole file never exists
+// as a tree at once. The objects are reported when the file has been read to its end.
+void TDesktop::takeOverStoredChannels(xmlNode* element)
 {
-    std::vector<xmlNode*> channels;
-    xml::ForEachDescendant(desktopElement(), "channel",
-                           [&](xmlNode* element) { channels.push_back(element); });
-    std::vector<xmlNode*> reported; // an ancestor chain, innermost last
-    for (size_t i = 0; i < channels.size(); ++i) {
-        reportChannel(channels[i]);
-        reported.push_back(channels[i]);
-        const xmlNode* next = i + 1 < channels.size() ? channels[i + 1] : nullptr;
-        while (!reported.empty() && !isAncestor(reported.back(), next)) {
-            xmlUnlinkNode(reported.back());
-            xmlFreeNode(reported.back());
-            reported.pop_back();
-        }
-    }
+    if (!isOutermostStoredChannel(element))
+        return;
+    FLoadedChannels.push_back(readChannel(element));
+    xml::ForEachDescendant(element, "channel",
+                           [&](xmlNode* nested) { FLoadedChannels.push_back(readChannel(nested)); });
+    xml::ReleaseElementContent(element);
 }
 
 void TDesktop::keepUnreadableFileAside()
@@ -316,7 +358,7 @@ void TDesktop::keepUnreadableFileAside()
     }
 }
 
-void TDesktop::reportChannel(xmlNode* element)
+std::unique_ptr<TXMLChannel> TDesktop::readChannel(xmlNode* element) const
 {
     auto channel = std::make_unique<TXMLChannel>(
         GetElementText(element, "title"), GetElementText(element, "link"),
@@ -331,12 +373,12 @@ void TDesktop::reportChannel(xmlNode* element)
                             GetElementText(article, "description"),
                             statusFromAttribute(xml::Attribute(article, "status")));
     });
-    if (FOnChannelLoaded)
-        FOnChannelLoaded(-1, std::move(channel));
+    return channel;
 }
 
 void TDesktop::ClearChannels()
 {
+    FStoredChannels.clear();
     std::vector<xmlNode*> channels;
     xml::ForEachDescendant(desktopElement(), "channel",
                            [&](xmlNode* element) { channels.push_back(element); });
@@ -347,11 +389,16 @@ void TDesktop::ClearChannels()
     }
 }
 
-xmlNode* TDesktop::StoreChannel(const TXMLChannel& channel)
+void TDesktop::StoreChannel(const TXMLChannel& channel)
+{
+    FStoredChannels.push_back(encodeChannel(channel));
+}
+
+std::string TDesktop::encodeChannel(const TXMLChannel& channel)
 {
     xmlDoc* doc = FDocument.get();
     xmlNode* element = xmlNewDocNode(doc, nullptr, X("channel"), nullptr);
-    xmlAddChild(desktopElement(), element);
+    std::unique_ptr<xmlNode, void (*)(xmlNode*)> owned(element, xmlFreeNode);
     AddTextElement(doc, element, "title", channel.Title());
     AddTextElement(doc, element, "link", channel.Link());
     AddTextElement(doc, element, "desc", channel.Description());
@@ -372,26 +419,65 @@ xmlNode* TDesktop::StoreChannel(const TXMLChannel& channel)
         AddTextElement(doc, articleElement, "link", article->Link());
         AddTextElement(doc, articleElement, "description", article->Description());
     }
-    return element;
+    return encodeNode(element);
+}
+
+// The stored channels are written after everything else in the desktop element: a
+// comment marks their place in the serialized document, with a name found nowhere else.
+std::pair<std::string, std::string> TDesktop::serializeAroundChannels(bool withChannels)
+{
+    xmlNode* root = xmlDocGetRootElement(FDocument.get());
+    replaceEntityReferences(root);
+    keepOnlyWritableNames(root);
+    if (!withChannels)
+        return {Declaration + encodeNode(root), {}};
+    xmlNode* desktop = desktopElement();
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = "channels-" + std::to_string(attempt);
+        xmlNode* mark = xmlAddChild(desktop, xmlNewDocComment(FDocument.get(), X(name.c_str())));
+        std::string bytes = Declaration;
+        try {
+            bytes += encodeNode(root);
+        } catch (...) {
+            xmlUnlinkNode(mark);
+            xmlFreeNode(mark);
+            throw;
+        }
+        xmlUnlinkNode(mark);
+        xmlFreeNode(mark);
+        const std::string written = "<!--" + name + "-->";
+        const size_t at = bytes.find(written);
+        if (at != std::string::npos && bytes.find(written, at + 1) == std::string::npos)
+            return {bytes.substr(0, at), bytes.substr(at + written.size())};
+    }
 }
 
 std::string TDesktop::SerializeDocument()
 {
-    std::string bytes = Declaration;
-    xmlSaveCtxt* save = xmlSaveToIO(appendToString, nullptr, &bytes, "windows-1250",
-                                    XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
-    if (!save)
-        throw EDocumentError("The windows-1250 encoding is not available");
-    xmlSaveSetEscape(save, escapeTextContent);
-    replaceEntityReferences(xmlDocGetRootElement(FDocument.get()));
-    keepOnlyWritableNames(xmlDocGetRootElement(FDocument.get()));
-    xmlSaveTree(save, xmlDocGetRootElement(FDocument.get()));
-    if (xmlSaveClose(save) < 0)
-        throw EDocumentError("The document could not be encoded in windows-1250");
-    return bytes;
+    auto [head, tail] = serializeAroundChannels(!FStoredChannels.empty());
+    for (const std::string& channel : FStoredChannels)
+        head += channel;
+    return head + tail;
 }
 
 bool TDesktop::SaveDocument()
+{
+    return writeDocument(!FStoredChannels.empty(), [this](const TWriteBytes& write) {
+        for (const std::string& channel : FStoredChannels)
+            write(channel);
+    });
+}
+
+bool TDesktop::SaveDocument(const std::vector<const TXMLChannel*>& channels)
+{
+    ClearChannels();
+    return writeDocument(!channels.empty(), [&](const TWriteBytes& write) {
+        for (const TXMLChannel* channel : channels)
+            write(encodeChannel(*channel));
+    });
+}
+
+bool TDesktop::writeDocument(bool withChannels, const std::function<void(const TWriteBytes&)>& writeChannels)
 {
     if (FUnreadableFileInPlace) {
         keepUnreadableFileAside();
@@ -399,8 +485,13 @@ bool TDesktop::SaveDocument()
             throw EDocumentError("The unreadable " + FDocumentFileName +
                                  " could not be kept aside; it was not overwritten");
     }
+    const std::pair<std::string, std::string> around = serializeAroundChannels(withChannels);
     try {
-        WriteFileAtomically(FDocumentFileName, SerializeDocument());
+        WriteFileAtomically(FDocumentFileName, [&](const TWriteBytes& write) {
+            write(around.first);
+            writeChannels(write);
+            write(around.second);
+        });
     } catch (const EFileWriteError& error) {
         throw EDocumentError(error.what());
     }

@@ -4,6 +4,7 @@
 // decoded channel into a kept one and the channel page content.
 
 #include "store/tpChannel.h"
+#include "store/uAtomicFile.h"
 #include "store/uInteger.h"
 #include "store/uXml.h"
 
@@ -12,6 +13,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Receives every channel read from data.xml (id -1: the channel has no row yet);
 // ownership passes to the handler.
@@ -33,16 +36,25 @@ public:
     const std::string& DocumentFileName() const { return FDocumentFileName; }
     void SetOnChannelLoaded(TChannelLoadedEvent handler) { FOnChannelLoaded = std::move(handler); }
 
-    // Reads data.xml (or starts an empty document) and reports every stored channel. The
-    // document keeps only what is not a channel; StoreChannel puts the channels back.
-    // A file that cannot be parsed is renamed aside (see KeptAsideFileName), the store
-    // starts empty, and EDocumentError carries the parser's message.
+    // Reads data.xml (or starts an empty document) and reports every stored channel once
+    // the whole file is read. Each channel element is taken over and freed as soon as the
+    // parser has read it; the document keeps only what is not a channel, and StoreChannel
+    // puts the channels back. A file that cannot be parsed is renamed aside (see
+    // KeptAsideFileName), no channel is reported, the store starts empty, and
+    // EDocumentError carries the parser's message.
     bool LoadDocument();
+    // Forgets every stored channel (those put back by StoreChannel included).
     void ClearChannels();
-    xmlNode* StoreChannel(const TXMLChannel& channel);
+    // Adds the channel at the end of the desktop element. It is encoded at once and kept
+    // as the bytes that will be written, so that the document is never built whole.
+    void StoreChannel(const TXMLChannel& channel);
     // Writes the document atomically: a temporary file in the same folder, flushed,
     // then renamed over data.xml. Throws EDocumentError when it cannot.
     bool SaveDocument();
+    // The same with `channels` in place of the stored ones (which are forgotten): each is
+    // encoded just before it is written, so that neither the document nor its bytes are
+    // ever held whole.
+    bool SaveDocument(const std::vector<const TXMLChannel*>& channels);
 
     // Where an unreadable data.xml was moved at the last load (empty when none was).
     const std::string& KeptAsideFileName() const { return FKeptAside; }
@@ -65,13 +77,19 @@ public:
 private:
     void createEmptyDocument();
     xmlNode* desktopElement() const;
-    void reportAndReleaseChannels();
-    void reportChannel(xmlNode* channelElement);
+    void takeOverStoredChannels(xmlNode* closedElement);
+    std::unique_ptr<TXMLChannel> readChannel(xmlNode* channelElement) const;
     void keepUnreadableFileAside();
+    // The document's bytes around the channels: up to where they go, and the rest.
+    std::pair<std::string, std::string> serializeAroundChannels(bool withChannels);
+    std::string encodeChannel(const TXMLChannel& channel);
+    bool writeDocument(bool withChannels, const std::function<void(const TWriteBytes&)>& writeChannels);
 
     std::string FDocumentFileName;
     xml::DocPtr FDocument;
     TChannelLoadedEvent FOnChannelLoaded;
+    std::vector<std::unique_ptr<TXMLChannel>> FLoadedChannels; // while a load reads the file
+    std::vector<std::string> FStoredChannels; // each channel element, encoded for the file
     std::string FKeptAside;
     bool FUnreadableFileInPlace = false;
 };

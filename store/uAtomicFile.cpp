@@ -73,11 +73,33 @@ std::FILE* createTemporaryFor(const std::string& path, const std::string& tempor
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
+    WriteFileAtomically(path, std::vector<std::string_view>{bytes});
+}
+
+void WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces)
+{
+    WriteFileAtomically(path, [&pieces](const TWriteBytes& write) {
+        for (const std::string_view piece : pieces)
+            write(piece);
+    });
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(const TWriteBytes&)>& produce)
+{
     const std::string temporary = path + ".tmp";
     std::FILE* file = createTemporaryFor(path, temporary);
     if (!file)
         throw EFileWriteError(systemMessage("Cannot create", temporary, errno));
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = true;
+    try {
+        produce([&](std::string_view piece) {
+            written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+        });
+    } catch (...) {
+        std::fclose(file);
+        std::remove(temporary.c_str());
+        throw;
+    }
     written = std::fflush(file) == 0 && written;
 #ifndef _WIN32
     written = ::fsync(fileno(file)) == 0 && written;

@@ -3,8 +3,11 @@
 // its place: the bytes go to a temporary file in the same folder, are flushed to the
 // disk, and the temporary file is renamed over the target.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The file could not be written or put in place; what() says which file and why.
 class EFileWriteError : public std::runtime_error {
@@ -15,3 +18,12 @@ public:
 // Replaces path with bytes atomically; throws EFileWriteError and leaves path as it was
 // when that fails.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// The same with the file's bytes given as pieces, written one after another.
+void WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces);
+
+// Takes the file's bytes, piece after piece, while they are produced.
+using TWriteBytes = std::function<void(std::string_view bytes)>;
+// The same with the bytes handed over by `produce` as it makes them, so that they never
+// need to be held whole. An exception thrown by `produce` leaves path as it was and is
+// passed on.
+void WriteFileAtomically(const std::string& path, const std::function<void(const TWriteBytes&)>& produce);

@@ -3,6 +3,7 @@
 #include "store/uCp1250Codec.h"
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/chvalid.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlstring.h>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -71,27 +73,68 @@ struct TEntityWatch {
     bool Declared = false;
 };
 
+// What a parse calls back into, kept in the parser context's user field.
+struct TParseHooks {
+    xmlParserCtxt* Document = nullptr; // the parser of the document itself
+    TEntityWatch* Watch = nullptr;
+    const TElementClosed* Closed = nullptr;
+    std::exception_ptr HandlerError;
+};
+
+TParseHooks* hooksOf(xmlParserCtxt* ctxt)
+{
+    return static_cast<TParseHooks*>(ctxt->_private);
+}
+
 void stopOnEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
     auto* ctxt = static_cast<xmlParserCtxt*>(context);
-    if (auto* watch = static_cast<TEntityWatch*>(ctxt->_private))
-        watch->Declared = true;
+    if (TParseHooks* hooks = hooksOf(ctxt); hooks && hooks->Watch)
+        hooks->Watch->Declared = true;
     xmlStopParser(ctxt); // without the watch the parse fails as stopped early
+}
+
+// The tree builder's end of an element, then the handler with the finished element. An
+// entity's replacement text is parsed by a parser of its own, sharing these hooks: its
+// elements belong to the entity, not to the document, and are not handed over. An
+// exception must not cross the parser's C frames: it is kept and the parse stopped.
+void handOverClosedElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
+{
+    auto* ctxt = static_cast<xmlParserCtxt*>(context);
+    xmlNode* closed = ctxt->node;
+    xmlSAX2EndElementNs(context, localname, prefix, uri);
+    TParseHooks* hooks = hooksOf(ctxt);
+    if (!hooks || ctxt != hooks->Document || !closed || closed->type != XML_ELEMENT_NODE ||
+        ctxt->disableSAX || hooks->HandlerError)
+        return;
+    try {
+        (*hooks->Closed)(closed);
+    } catch (...) {
+        hooks->HandlerError = std::current_exception();
+        xmlStopParser(ctxt);
+    }
 }
 
 // Runs one of libxml2's xmlCtxtRead* functions on the context with the options given.
 using TReadDocument = std::function<xmlDoc*(xmlParserCtxt*, int options)>;
 
-DocPtr parseWithOptions(const TReadDocument& read, int options, TEntityWatch* watch)
+DocPtr parseWithOptions(const TReadDocument& read, int options, TEntityWatch* watch,
+                        const TElementClosed* closed)
 {
     ParserCtxtPtr ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw std::bad_alloc();
-    if (watch) {
-        ctxt->_private = watch;
+    TParseHooks hooks{ctxt.get(), watch, closed, nullptr};
+    ctxt->_private = &hooks;
+    if (watch)
         ctxt->sax->entityDecl = stopOnEntityDeclaration;
-    }
+    if (closed)
+        ctxt->sax->endElementNs = handOverClosedElement;
     xmlDoc* doc = read(ctxt.get(), options);
+    if (hooks.HandlerError) {
+        xmlFreeDoc(doc);
+        std::rethrow_exception(hooks.HandlerError);
+    }
     if (watch && watch->Declared) {
         xmlFreeDoc(doc);
         return nullptr;
@@ -100,14 +143,15 @@ DocPtr parseWithOptions(const TReadDocument& read, int options, TEntityWatch* wa
 }
 
 // Long texts are read whole; a document that declares its own entities keeps the
-// parser's limits, which also catch entity expansion loops.
-DocPtr parseDocument(const TReadDocument& read)
+// parser's limits, which also catch entity expansion loops. Entities are declared before
+// the root element, so a parse abandoned for them has handed over no element yet.
+DocPtr parseDocument(const TReadDocument& read, const TElementClosed* closed = nullptr)
 {
     InitializeLibrary();
     TEntityWatch watch;
-    if (DocPtr doc = parseWithOptions(read, SafeParseOptions() | XML_PARSE_HUGE, &watch))
+    if (DocPtr doc = parseWithOptions(read, SafeParseOptions() | XML_PARSE_HUGE, &watch, closed))
         return doc;
-    return parseWithOptions(read, SafeParseOptions(), nullptr);
+    return parseWithOptions(read, SafeParseOptions(), nullptr, closed);
 }
 
 int readFromMemory(void* context, char* buffer, int length)
@@ -134,6 +178,26 @@ int readFromFile(void* file, char* buffer, int length)
 int closeFile(void* file)
 {
     return std::fclose(static_cast<std::FILE*>(file));
+}
+
+TReadDocument readFileByPath(const std::string& path)
+{
+    return [&path](xmlParserCtxt* ctxt, int options) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            throw std::runtime_error("Cannot open " + path);
+        return xmlCtxtReadIO(ctxt, readFromFile, closeFile, file, nullptr, nullptr, options);
+    };
+}
+
+void checkFileToParse(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        throw std::runtime_error("Cannot open " + path);
+    if (size == 0)
+        throw ParseError("Document is empty");
 }
 
 } // namespace
@@ -168,23 +232,33 @@ DocPtr ParseMemory(std::string_view bytes)
     });
 }
 
+// Files are read here rather than by the parser: its loader refuses every outside
+// resource. The parser pulls the file in small pieces, so a large file is never held
+// whole, neither as read nor as converted to UTF-8.
 DocPtr ParseFile(const std::string& path)
 {
-    // Read here rather than by the parser: its loader refuses every outside resource. The
-    // parser pulls the file in small pieces, so a large file is never held whole, neither
-    // as read nor as converted to UTF-8.
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        throw std::runtime_error("Cannot open " + path);
-    if (size == 0)
-        throw ParseError("Document is empty");
-    return parseDocument([&path](xmlParserCtxt* ctxt, int options) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
-            throw std::runtime_error("Cannot open " + path);
-        return xmlCtxtReadIO(ctxt, readFromFile, closeFile, file, nullptr, nullptr, options);
-    });
+    checkFileToParse(path);
+    return parseDocument(readFileByPath(path));
+}
+
+DocPtr ParseFile(const std::string& path, const TElementClosed& closed)
+{
+    checkFileToParse(path);
+    return parseDocument(readFileByPath(path), &closed);
+}
+
+void ReleaseElementContent(xmlNode* element)
+{
+    xmlFreeNodeList(element->children);
+    element->children = nullptr;
+    element->last = nullptr;
+    xmlFreePropList(element->properties);
+    element->properties = nullptr;
+}
+
+bool IsElementNamed(const xmlNode* node, const char* name)
+{
+    return node && node->type == XML_ELEMENT_NODE && nameEquals(node, name);
 }
 
 xmlNode* FirstChildElement(xmlNode* parent, const char* name)
@@ -272,29 +346,59 @@ std::string GetElementText(xmlNode* element, const char* name)
     return text;
 }
 
+namespace {
+
+// Length of the valid UTF-8 encoded XML character at text[at], or 0 when the bytes there
+// do not start one.
+size_t xmlCharLength(const std::string& text, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
+    int length = static_cast<int>(std::min<size_t>(text.size() - at, 4));
+    const int code = xmlGetUTF8Char(reinterpret_cast<const xmlChar*>(text.data() + at), &length);
+    return code < 0 || length <= 0 || !xmlIsCharQ(code) ? 0 : static_cast<size_t>(length);
+}
+
+size_t firstInvalidXmlChar(const std::string& text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = xmlCharLength(text, at);
+        if (length == 0)
+            return at;
+        at += length;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
 std::string ValidUtf8(const std::string& text)
 {
+    size_t at = firstInvalidXmlChar(text);
+    if (at == std::string::npos)
+        return text;
     std::string result;
-    result.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const xmlChar*>(text.data());
-    size_t i = 0;
-    while (i < text.size()) {
-        int length = static_cast<int>(std::min<size_t>(text.size() - i, 4));
-        const int code = xmlGetUTF8Char(bytes + i, &length);
-        if (code < 0 || length <= 0 || !xmlIsCharQ(code)) {
+    result.reserve(text.size() + 2);
+    result.append(text, 0, at);
+    while (at < text.size()) {
+        const size_t length = xmlCharLength(text, at);
+        if (length == 0) {
             result += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
-            ++i;
+            ++at;
             continue;
         }
-        result.append(text, i, static_cast<size_t>(length));
-        i += static_cast<size_t>(length);
+        result.append(text, at, length);
+        at += length;
     }
     return result;
 }
 
 xmlNode* AddTextElement(xmlDoc* doc, xmlNode* parent, const char* name, const std::string& rawValue)
 {
-    const std::string value = ValidUtf8(rawValue);
+    std::string repaired; // only made for a text that needs it
+    const std::string& value =
+        firstInvalidXmlChar(rawValue) == std::string::npos ? rawValue : (repaired = ValidUtf8(rawValue));
     xmlNode* element = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(name), nullptr);
     xmlAddChild(element, xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()),
                                           static_cast<int>(value.size())));

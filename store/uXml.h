@@ -36,6 +36,19 @@ DocPtr ParseMemory(std::string_view bytes);
 // Parses a file by path.
 DocPtr ParseFile(const std::string& path);
 
+// Called with every element the parser has just closed, its whole subtree built. The
+// handler may free what the element holds (ReleaseElementContent); the element itself
+// stays in the tree until the parse ends.
+using TElementClosed = std::function<void(xmlNode* element)>;
+// Parses a file by path, handing every element to `closed` as soon as it is complete, so
+// that large parts of a document can be taken over and freed before the rest is read.
+// An exception thrown by the handler stops the parse and is passed on.
+DocPtr ParseFile(const std::string& path, const TElementClosed& closed);
+// Frees the element's children and attributes; the element stays, empty.
+void ReleaseElementContent(xmlNode* element);
+
+// Whether the node is an element named exactly `name` (prefix included, as written).
+bool IsElementNamed(const xmlNode* node, const char* name);
 // The first direct child element whose name is exactly `name`, or nullptr.
 xmlNode* FirstChildElement(xmlNode* parent, const char* name);
 // Calls visit for every descendant element named exactly `name`, in document order.

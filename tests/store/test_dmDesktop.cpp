@@ -81,6 +81,15 @@ TEST_F(DataDocument, RoundTripsByteForByte)
         const std::string original = readBytes(kData / name);
         writeBytes(file, original);
         EXPECT_EQ(startAndClose(), original);
+
+        // Channels handed to the save directly, encoded one at a time.
+        TDesktop desktop(file.string());
+        const auto channels = load(desktop);
+        std::vector<const TXMLChannel*> written;
+        for (const auto& channel : channels)
+            written.push_back(channel.get());
+        desktop.SaveDocument(written);
+        EXPECT_EQ(readBytes(file), original);
     }
 }
 
@@ -425,4 +434,107 @@ TEST_F(DataDocument, LoadHandsChannelsOverAndKeepsEverythingElse)
     EXPECT_EQ(desktop.SerializeDocument(),
               others + titled("outer") + "</channel>" + titled("inner") + "</channel>" + titled("last") +
                   "</channel></desktop></zorvane>");
+}
+
+TEST_F(DataDocument, ManyChannelsWithCommentsAndInstructionsBetweenThemRoundTrip)
+{
+    // Far more than one piece of the parser's input, so channels are cut between pieces;
+    // comments, instructions, text and an empty element sit between the channels, and the
+    // channels follow them on saving, in their order.
+    std::string between;
+    std::string channels;
+    for (int c = 0; c < 300; ++c) {
+        const std::string n = std::to_string(c);
+        between += "<!-- p\xE1r " + n + " --><?keep " + n + "?>t" + n + "<e n=\"" + n + "\"/>";
+        channels += "<channel autoload=\"" + std::to_string(c % 10) + "\"><title>\x8A" + n +
+                    "</title><link>http://x/" + n + "</link><desc></desc><rsslink>http://x/" + n + ".xml</rsslink>";
+        for (int a = 0; a < 3; ++a)
+            channels += "<article status=\"" + std::to_string(a) + "\"><title>a" + std::to_string(a) +
+                        " &amp; &lt;b&gt;</title><link></link><description>" + std::string(200, 'd') +
+                        "</description></article>";
+        channels += "</channel>";
+    }
+    const std::string head = std::string(TDesktop::Declaration) + "<zorvane><desktop>";
+    std::string interleaved;
+    for (size_t at = 0, channelAt = 0; at < between.size();) {
+        const size_t next = between.find("<!--", at + 1);
+        interleaved += between.substr(at, next - at);
+        const size_t channelEnd = channels.find("</channel>", channelAt) + 10;
+        interleaved += channels.substr(channelAt, channelEnd - channelAt);
+        channelAt = channelEnd;
+        at = next == std::string::npos ? between.size() : next;
+    }
+    writeBytes(file, head + interleaved + "</desktop></zorvane>");
+
+    TDesktop desktop(file.string());
+    auto loaded = load(desktop);
+    ASSERT_EQ(loaded.size(), 300u);
+    EXPECT_EQ(loaded[299]->Title(), "\xC5\xA0" "299");
+    EXPECT_EQ(loaded[299]->AutoLoad(), 9);
+    ASSERT_EQ(loaded[299]->ArticleCount(), 3);
+    EXPECT_EQ(loaded[299]->Article(2)->Title(), "a2 & <b>");
+    EXPECT_EQ(loaded[299]->Article(2)->Status(), asRead);
+
+    const std::string expected = head + between + channels + "</desktop></zorvane>";
+    EXPECT_TRUE(startAndClose() == expected);
+    EXPECT_TRUE(startAndClose() == expected);
+}
+
+TEST_F(DataDocument, KeptContentThatLooksLikeTheChannelsMarkIsSavedAsItIs)
+{
+    // The save marks the channels' place with a comment; kept comments with the same text
+    // must neither be mistaken for it nor lost.
+    const std::string head = std::string(TDesktop::Declaration) +
+                             "<zorvane><!--channels-0--><desktop><!--channels-1-->";
+    const std::string channel = "<channel autoload=\"0\"><title>T</title><link></link><desc></desc><rsslink></rsslink></channel>";
+    const std::string bytes = head + channel + "</desktop><!--channels-2--></zorvane>";
+    writeBytes(file, bytes);
+    EXPECT_EQ(startAndClose(), head + channel + "</desktop><!--channels-2--></zorvane>");
+}
+
+TEST(XmlParse, HandsEachElementOverWhenItClosesAndStopsOnTheHandlersError)
+{
+    const fs::path file = fs::temp_directory_path() / "zorvane-parse-hook.xml";
+    std::string text = "<r>";
+    for (int i = 0; i < 2000; ++i)
+        text += "<c n=\"" + std::to_string(i) + "\">" + std::string(100, 'x') + "</c>";
+    writeBytes(file, text + "</r>");
+
+    // When an element is handed over, nothing after it has been read yet; released
+    // elements stay in the tree, empty.
+    int seen = 0;
+    xml::DocPtr doc = xml::ParseFile(file.string(), [&](xmlNode* element) {
+        if (!xml::IsElementNamed(element, "c"))
+            return;
+        EXPECT_EQ(element->next, nullptr);
+        EXPECT_EQ(xml::Attribute(element, "n"), std::to_string(seen));
+        ++seen;
+        xml::ReleaseElementContent(element);
+    });
+    EXPECT_EQ(seen, 2000);
+    const xmlNode* last = xmlDocGetRootElement(doc.get())->last;
+    EXPECT_TRUE(last && !last->children && !last->properties);
+
+    int handed = 0;
+    EXPECT_THROW(xml::ParseFile(file.string(), [&](xmlNode*) {
+                     if (++handed == 10)
+                         throw std::length_error("stop");
+                 }),
+                 std::length_error);
+    EXPECT_EQ(handed, 10);
+    fs::remove(file);
+}
+
+TEST_F(DataDocument, ChannelsInsideAnEntityAreNotTakenOver)
+{
+    // An entity's text is parsed apart from the document: a channel in it is no stored
+    // channel, and the reference is saved as the text it stands for.
+    writeBytes(file, std::string(TDesktop::Declaration) +
+                         "<!DOCTYPE zorvane [<!ENTITY e \"<desktop><channel><title>E</title><article>"
+                         "<title>A</title></article></channel></desktop>\">]>"
+                         "<zorvane>&e;<desktop><channel><title>R</title></channel></desktop></zorvane>");
+    EXPECT_EQ(startAndClose(),
+              std::string(TDesktop::Declaration) +
+                  "<zorvane>EA<desktop><channel autoload=\"0\"><title>R</title><link></link><desc></desc>"
+                  "<rsslink></rsslink></channel></desktop></zorvane>");
 }

@@ -34,13 +34,14 @@ struct LoadedStore {
         }
     }
 
-    // As the program's close does: rebuild every channel element, then write the file.
+    // As the program's close does: every channel written anew, one after another.
     void save()
     {
-        desktop.ClearChannels();
+        std::vector<const TXMLChannel*> written;
+        written.reserve(channels.size());
         for (const auto& channel : channels)
-            desktop.StoreChannel(*channel);
-        desktop.SaveDocument();
+            written.push_back(channel.get());
+        desktop.SaveDocument(written);
     }
 
     TXMLChannel* channelNumber(const std::string& text) const
