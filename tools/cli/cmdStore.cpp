@@ -1,6 +1,7 @@
 // Subcommands over data.xml and the decoders: decode, discover, resave, page, merge.
 
 #include "CliCommands.h"
+#include "CliInput.h"
 #include "CliJson.h"
 #include "CliStore.h"
 
@@ -8,38 +9,42 @@
 #include "decode/uFeedDiscovery.h"
 #include "store/dmDesktop.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
 namespace {
 
-std::optional<std::string> readInput(const std::string& file)
+std::optional<cli::TInputBytes> readInput(const std::string& file)
 {
-    if (file == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    // One buffer of the file's size: a large feed is not copied again.
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return std::nullopt;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return std::nullopt;
-    return bytes;
+    auto input = cli::TInputBytes::Read(file);
+    if (!input)
+        std::cerr << "zorvane-cli: cannot read " << file << '\n';
+    return input;
 }
 
-void writeArticleJson(std::ostream& out, const TXMLArticle& article)
+// The output is gathered in pieces of about this size before it is written.
+constexpr size_t kOutputPiece = 1 << 20;
+
+void flushWhenFull(std::ostream& out, std::string& pending)
 {
-    out << "{\"title\": " << cli::JsonString(article.Title())
-        << ", \"link\": " << cli::JsonString(article.Link())
-        << ", \"description\": " << cli::JsonString(article.Description())
-        << ", \"status\": " << static_cast<int>(article.Status()) << "}";
+    if (pending.size() < kOutputPiece)
+        return;
+    out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    pending.clear();
+}
+
+void appendArticleJson(std::string& json, const TXMLArticle& article)
+{
+    json += "{\"title\": ";
+    cli::AppendJsonString(json, article.Title());
+    json += ", \"link\": ";
+    cli::AppendJsonString(json, article.Link());
+    json += ", \"description\": ";
+    cli::AppendJsonString(json, article.Description());
+    json += ", \"status\": ";
+    json += std::to_string(static_cast<int>(article.Status()));
+    json += '}';
 }
 
 // Written piece by piece: a large channel is never held as one text.
@@ -49,16 +54,23 @@ void writeChannelJson(std::ostream& out, const TXMLChannel* channel)
         out << "{\"channel\": null}";
         return;
     }
-    out << "{\"channel\": {\"title\": " << cli::JsonString(channel->Title())
-        << ", \"link\": " << cli::JsonString(channel->Link())
-        << ", \"description\": " << cli::JsonString(channel->Description())
-        << ", \"rsslink\": " << cli::JsonString(channel->RssLink()) << ", \"items\": [";
+    std::string json = "{\"channel\": {\"title\": ";
+    cli::AppendJsonString(json, channel->Title());
+    json += ", \"link\": ";
+    cli::AppendJsonString(json, channel->Link());
+    json += ", \"description\": ";
+    cli::AppendJsonString(json, channel->Description());
+    json += ", \"rsslink\": ";
+    cli::AppendJsonString(json, channel->RssLink());
+    json += ", \"items\": [";
     for (int i = 0; i < channel->ArticleCount(); ++i) {
         if (i)
-            out << ", ";
-        writeArticleJson(out, *channel->Article(i));
+            json += ", ";
+        appendArticleJson(json, *channel->Article(i));
+        flushWhenFull(out, json);
     }
-    out << "]}}";
+    json += "]}}";
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
 }
 
 // decode FILE [ADDRESS]: ADDRESS is where the document came from, for relative links.
@@ -68,14 +80,12 @@ int decodeCommand(const cli::Args& args)
         std::cerr << "usage: zorvane-cli decode FILE [ADDRESS]\n";
         return 2;
     }
-    const auto bytes = readInput(args[0]);
-    if (!bytes) {
-        std::cerr << "zorvane-cli: cannot read " << args[0] << '\n';
+    const auto input = readInput(args[0]);
+    if (!input)
         return 2;
-    }
     TFeedDecoder decoder;
     std::unique_ptr<TXMLChannel> channel;
-    decoder.Decode(*bytes, args.size() == 2 ? args[1] : std::string(), channel);
+    decoder.Decode(input->Bytes(), args.size() == 2 ? args[1] : std::string(), channel);
     writeChannelJson(std::cout, channel.get());
     std::cout << '\n';
     return 0;
@@ -88,12 +98,10 @@ int discoverCommand(const cli::Args& args)
         std::cerr << "usage: zorvane-cli discover FILE ADDRESS\n";
         return 2;
     }
-    const auto bytes = readInput(args[0]);
-    if (!bytes) {
-        std::cerr << "zorvane-cli: cannot read " << args[0] << '\n';
+    const auto input = readInput(args[0]);
+    if (!input)
         return 2;
-    }
-    for (const std::string& link : DiscoverFeedLinks(*bytes, args[1]))
+    for (const std::string& link : DiscoverFeedLinks(input->Bytes(), args[1]))
         std::cout << link << '\n';
     return 0;
 }
@@ -136,11 +144,9 @@ int mergeCommand(const cli::Args& args)
         std::cerr << "usage: zorvane-cli merge N FILE\n";
         return 2;
     }
-    const auto bytes = readInput(args[1]);
-    if (!bytes) {
-        std::cerr << "zorvane-cli: cannot read " << args[1] << '\n';
+    const auto input = readInput(args[1]);
+    if (!input)
         return 2;
-    }
     cli::LoadedStore store;
     if (store.loadFailed)
         return 1;
@@ -149,7 +155,7 @@ int mergeCommand(const cli::Args& args)
         return reportNoSuchChannel(args[0], store.channels.size());
     TFeedDecoder decoder;
     std::unique_ptr<TXMLChannel> received;
-    decoder.Decode(*bytes, stored->RssLink(), received);
+    decoder.Decode(input->Bytes(), stored->RssLink(), received);
     if (received) {
         TDesktop::MergeChannel(*stored, *received);
     } else {
