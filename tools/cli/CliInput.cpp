@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +18,7 @@ public:
     explicit TFileDescriptor(int fd) : FFd(fd) {}
     ~TFileDescriptor()
     {
-        if (FFd > 2)
+        if (FFd > STDERR_FILENO)
             ::close(FFd);
     }
     TFileDescriptor(const TFileDescriptor&) = delete;
@@ -26,31 +29,51 @@ private:
     int FFd;
 };
 
-// Reads until the end of the input into `buffer`, growing it as needed; false on an error.
-bool readToEnd(int fd, std::unique_ptr<char[]>& buffer, size_t& capacity, size_t& size)
+} // namespace
+
+TInputBytes::TInputBytes(TInputBytes&& other) noexcept
+    : FMapped(std::exchange(other.FMapped, nullptr)), FBytes(std::move(other.FBytes)), FSize(std::exchange(other.FSize, 0))
 {
-    for (;;) {
-        if (size == capacity) {
-            const size_t larger = capacity < 65536 ? 65536 : capacity * 2;
-            auto grown = std::make_unique_for_overwrite<char[]>(larger);
-            if (size)
-                std::memcpy(grown.get(), buffer.get(), size);
-            buffer = std::move(grown);
-            capacity = larger;
-        }
-        const ssize_t count = ::read(fd, buffer.get() + size, capacity - size);
-        if (count == 0)
-            return true;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        size += static_cast<size_t>(count);
-    }
 }
 
-} // namespace
+TInputBytes& TInputBytes::operator=(TInputBytes&& other) noexcept
+{
+    if (this != &other) {
+        this->~TInputBytes();
+        new (this) TInputBytes(std::move(other));
+    }
+    return *this;
+}
+
+TInputBytes::~TInputBytes()
+{
+    if (FMapped)
+        ::munmap(const_cast<char*>(FMapped), FSize);
+}
+
+// Reads until the end of the input, into a buffer of `expectedSize` bytes to begin with
+// that grows as needed; false on an error.
+bool TInputBytes::readAll(int fd, size_t expectedSize)
+{
+    size_t capacity = expectedSize + 1; // the byte more tells that the end was reached
+    FBytes = std::make_unique_for_overwrite<char[]>(capacity);
+    for (;;) {
+        if (FSize == capacity) {
+            const size_t larger = capacity * 2;
+            auto grown = std::make_unique_for_overwrite<char[]>(larger);
+            std::memcpy(grown.get(), FBytes.get(), FSize);
+            FBytes = std::move(grown);
+            capacity = larger;
+        }
+        const ssize_t count = ::read(fd, FBytes.get() + FSize, capacity - FSize);
+        if (count == 0)
+            return true;
+        if (count < 0 && errno != EINTR)
+            return false;
+        if (count > 0)
+            FSize += static_cast<size_t>(count);
+    }
+}
 
 std::optional<TInputBytes> TInputBytes::Read(const std::string& file)
 {
@@ -59,12 +82,25 @@ std::optional<TInputBytes> TInputBytes::Read(const std::string& file)
     if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || S_ISDIR(status.st_mode))
         return std::nullopt;
     TInputBytes input;
-    // A regular file is read into a buffer of its size (one more byte tells that it did not grow).
-    size_t capacity = S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) + 1 : 0;
-    if (capacity)
-        input.FBytes = std::make_unique_for_overwrite<char[]>(capacity);
-    if (!readToEnd(fd.Get(), input.FBytes, capacity, input.FSize))
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+        const auto size = static_cast<size_t>(status.st_size);
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
+        if (mapped != MAP_FAILED) {
+            input.FMapped = static_cast<const char*>(mapped);
+            input.FSize = size;
+            return input;
+        }
+    }
+    if (!input.readAll(fd.Get(), S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 65536))
         return std::nullopt;
+    return input;
+}
+
+std::optional<TInputBytes> ReadInput(const std::string& file)
+{
+    auto input = TInputBytes::Read(file);
+    if (!input)
+        std::cerr << "zorvane-cli: cannot read " << file << '\n';
     return input;
 }
 

@@ -14,12 +14,24 @@ public:
     // Reads `file` ("-" = standard input); nullopt when it cannot be read.
     static std::optional<TInputBytes> Read(const std::string& file);
 
-    std::string_view Bytes() const { return {FBytes.get(), FSize}; }
+    TInputBytes() = default;
+    TInputBytes(TInputBytes&& other) noexcept;
+    TInputBytes& operator=(TInputBytes&& other) noexcept;
+    ~TInputBytes();
+
+    std::string_view Bytes() const { return FMapped ? std::string_view(FMapped, FSize) : std::string_view(FBytes.get(), FSize); }
 
 private:
-    // Filled by read() straight from the file: no zero-filled buffer, no second copy.
+    bool readAll(int fd, size_t expectedSize);
+
+    // A regular file is mapped (its pages are those of the page cache, nothing is copied);
+    // anything else is read into a buffer.
+    const char* FMapped = nullptr;
     std::unique_ptr<char[]> FBytes;
     size_t FSize = 0;
 };
+
+// TInputBytes::Read, telling on standard error when `file` cannot be read.
+std::optional<TInputBytes> ReadInput(const std::string& file);
 
 } // namespace cli
