@@ -29,7 +29,7 @@ void* openModule()
         std::error_code error;
         if (!fs::exists(candidate, error))
             continue;
-        if (void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))
+        if (void* handle = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL))
             return handle;
         errors += ::dlerror();
         errors += '\n';
