@@ -1,5 +1,7 @@
 #include "CliJson.h"
 
+#include <array>
+
 namespace cli {
 namespace {
 
@@ -40,9 +42,28 @@ size_t validSequenceLength(std::string_view text)
     return code < smallest || surrogate || code > 0x10FFFF ? 0 : length;
 }
 
-bool needsEscape(unsigned char byte)
+// What a byte asks of the writer.
+enum class TByteKind : unsigned char { Plain, Escaped, NonAscii };
+
+constexpr std::array<TByteKind, 256> makeByteKinds()
 {
-    return byte < 0x20 || byte == '"' || byte == '\\';
+    std::array<TByteKind, 256> kinds{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (byte < 0x20 || byte == '"' || byte == '\\')
+            kinds[byte] = TByteKind::Escaped;
+        else if (byte >= 0x80)
+            kinds[byte] = TByteKind::NonAscii;
+        else
+            kinds[byte] = TByteKind::Plain;
+    }
+    return kinds;
+}
+
+constexpr std::array<TByteKind, 256> kByteKinds = makeByteKinds();
+
+TByteKind kindOf(char c)
+{
+    return kByteKinds[static_cast<unsigned char>(c)];
 }
 
 void appendEscaped(std::string& out, unsigned char byte)
@@ -65,6 +86,27 @@ void appendEscaped(std::string& out, unsigned char byte)
     }
 }
 
+// Where the run of bytes from `start` that are written as they are ends: printable ASCII
+// and valid UTF-8 sequences.
+size_t endOfVerbatimRun(std::string_view text, size_t start)
+{
+    size_t end = start;
+    while (end < text.size()) {
+        const TByteKind kind = kindOf(text[end]);
+        if (kind == TByteKind::Plain) {
+            ++end;
+        } else if (kind == TByteKind::NonAscii) {
+            const size_t length = validSequenceLength(text.substr(end));
+            if (!length)
+                break;
+            end += length;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
 } // namespace
 
 void AppendJsonString(std::string& out, std::string_view text)
@@ -75,26 +117,16 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
     size_t i = 0;
     while (i < text.size()) {
-        // Printable ASCII is copied a run at a time.
-        size_t end = i;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 &&
-               !needsEscape(static_cast<unsigned char>(text[end])))
-            ++end;
+        const size_t end = endOfVerbatimRun(text, i);
         out.append(text.data() + i, end - i);
         i = end;
         if (i == text.size())
             break;
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            appendEscaped(out, byte);
-            ++i;
-        } else if (const size_t length = validSequenceLength(text.substr(i))) {
-            out.append(text.data() + i, length);
-            i += length;
-        } else {
+        if (kindOf(text[i]) == TByteKind::Escaped)
+            appendEscaped(out, static_cast<unsigned char>(text[i]));
+        else
             out += kReplacementCharacter;
-            ++i;
-        }
+        ++i;
     }
     out += '"';
 }
