@@ -1,11 +1,10 @@
 #include "decode/dmAtomDecoder.h"
 
 #include "decode/dmRss1Decoder.h"
+#include "decode/uBase64.h"
 #include "decode/uHtmlText.h"
 #include "decode/uUrlResolve.h"
 #include "store/uHtml.h"
-
-#include <QByteArray>
 
 #include <libxml/tree.h>
 
@@ -218,7 +217,7 @@ private:
     {
         std::string text = directText(element);
         if (FLegacy && attributeIs(element, "mode", {"base64"}))
-            text = QByteArray::fromBase64(QByteArray::fromStdString(text)).toStdString();
+            text = DecodeBase64Leniently(text);
         return text;
     }
 

@@ -10,6 +10,7 @@ public:
     bool Decode(std::string_view text, std::unique_ptr<TXMLChannel>& channel) override;
 
     // Decodes a document already parsed (any root; only a `channel` child of it counts).
+    // The texts it takes are removed from the document as they are copied.
     static void DecodeDocument(xmlDoc* doc, std::unique_ptr<TXMLChannel>& channel);
 
     // The feed address of every decoded channel; a decoded channel only feeds a merge.

@@ -3,23 +3,38 @@
 #include "decode/uHtmlText.h"
 #include "decode/uUrlResolve.h"
 
-#include <QByteArray>
-#include <QList>
-
 #include <algorithm>
 #include <array>
 
 namespace {
 
-std::string lowerTrimmed(const std::string& text)
+constexpr std::string_view kAsciiWhitespace = " \t\n\v\f\r";
+
+// `text` without ASCII white space at either end, ASCII letters in lower case.
+std::string lowerTrimmed(std::string_view text)
 {
-    return QByteArray::fromStdString(text).trimmed().toLower().toStdString();
+    const size_t first = text.find_first_not_of(kAsciiWhitespace);
+    if (first == std::string_view::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(kAsciiWhitespace) - first + 1);
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
 }
 
+// Whether the white-space separated list `rel` holds "alternate" (in any letter case).
 bool hasAlternateRel(xmlNode* link)
 {
-    const QList<QByteArray> tokens = QByteArray::fromStdString(lowerTrimmed(xml::Attribute(link, "rel"))).simplified().split(' ');
-    return std::find(tokens.begin(), tokens.end(), QByteArray("alternate")) != tokens.end();
+    const std::string rel = lowerTrimmed(xml::Attribute(link, "rel"));
+    size_t start = 0;
+    while (start < rel.size()) {
+        const size_t end = std::min(rel.find_first_of(kAsciiWhitespace, start), rel.size());
+        if (std::string_view(rel).substr(start, end - start) == "alternate")
+            return true;
+        start = rel.find_first_not_of(kAsciiWhitespace, end);
+    }
+    return false;
 }
 
 bool isFeedLink(xmlNode* link)

@@ -19,6 +19,9 @@ for file in bin/zorvane bin/zorvane-cli bin/zorvane-dbgview \
     share/doc/zorvane/copyright share/doc/zorvane/changelog.gz; do
   [ -s "$prefix/$file" ] || { echo "missing from the install: $file"; status=1; }
 done
+# zorvane-cli's module with the commands beyond decode and discover, in the library folder.
+find "$prefix" -path '*/zorvane/zorvane-cli-commands.so' -size +0 | grep -q . \
+  || { echo "missing from the install: zorvane-cli-commands.so"; status=1; }
 for size in 16 32 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/$app.png" | grep -q "PNG image data, $size x $size" \
     || { echo "the ${size} px icon is not a ${size} px PNG"; status=1; }

@@ -116,6 +116,28 @@ TEST(Decode, ItemTextsFollowTheElementTextRule)
         EXPECT_EQ(channel.Article(i)->Status(), asNew);
 }
 
+// The decoder lets go of each text as soon as it has copied it: items inside the texts
+// it has already read are still found, in document order, with their own texts.
+TEST(Decode, ItemsNestedInTextsAlreadyReadKeepTheirTexts)
+{
+    Decoded result = decode("<rss><channel><title>A<item><title>inner</title><description>d<![CDATA[<b>c</b>]]>e"
+                            "</description></item>B</title><item><title>x<item><title>deep</title></item>y</title>"
+                            "<link>l</link></item></channel></rss>");
+    ASSERT_TRUE(result.channel);
+    EXPECT_EQ(result.channel->Title(), "AB");
+    ASSERT_EQ(result.channel->ArticleCount(), 3);
+    const struct {
+        const char* title;
+        const char* link;
+        const char* description;
+    } expected[] = {{"inner", "", "d<b>c</b>e"}, {"xy", "l", ""}, {"deep", "", ""}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(result.channel->Article(i)->Title(), expected[i].title) << i;
+        EXPECT_EQ(result.channel->Article(i)->Link(), expected[i].link) << i;
+        EXPECT_EQ(result.channel->Article(i)->Description(), expected[i].description) << i;
+    }
+}
+
 TEST(Decode, TwoChannelsGiveTheFirstTextsAndEveryItem)
 {
     Decoded result = decode(fixture("rss091-two-channels.xml"));

@@ -1,6 +1,8 @@
 #pragma once
 // Subcommands of zorvane-cli. Each one lives in its own cmd*.cpp and registers
 // itself with a static CliRegistration, so adding a command touches no other file.
+// The feed commands are part of the program; the others come with the command module
+// (CliModule.h), which registers them in a registry of its own when it is loaded.
 
 #include <functional>
 #include <map>
@@ -17,7 +19,9 @@ struct CommandInfo {
     Command run;
 };
 
-std::map<std::string, CommandInfo>& registry();
+using CommandRegistry = std::map<std::string, CommandInfo>;
+
+CommandRegistry& registry();
 
 struct CliRegistration {
     CliRegistration(const std::string& name, const std::string& usage, Command run)

@@ -1,25 +1,19 @@
 #pragma once
 // JSON string literals for the command-line tool's output.
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QString>
-
-#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
-// `text` (UTF-8) as a JSON string literal, quotes included.
-inline std::string JsonString(const std::string& text)
-{
-    // Printable ASCII without quote or backslash stands for itself in any serializer.
-    if (std::all_of(text.begin(), text.end(),
-                    [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }))
-        return '"' + text + '"';
-    // Qt's serializer does the escaping; the array brackets around the one value are cut off.
-    const QByteArray array = QJsonDocument(QJsonArray{QString::fromUtf8(text)}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2).toStdString();
-}
+// Appends `text` (UTF-8) to `out` as a JSON string literal, quotes included. Quote,
+// backslash and control characters are escaped (\b \f \n \r \t, the others as \u00xx);
+// everything else stays as it is. One leading byte order mark is dropped, and every byte
+// that does not start a valid UTF-8 sequence (stray continuation bytes, overlong forms,
+// surrogates, code points past U+10FFFF, a cut sequence) becomes U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
+
+// `text` as a JSON string literal, quotes included (as AppendJsonString).
+std::string JsonString(std::string_view text);
 
 } // namespace cli
