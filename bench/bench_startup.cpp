@@ -1,6 +1,7 @@
 // Start-up of the main window up to its first painted frame: creating the window (settings,
-// data.xml loaded into rows), showing it and painting the tree, with a data.xml of 500
-// channels x 51 articles against an empty one. Runs on the offscreen platform.
+// data.xml's first screenful of channels in rows), showing it and painting the tree, with a
+// data.xml of 500 channels x 51 articles against an empty one. Runs on the offscreen
+// platform. all_rows_ms tells when the last channel's row was there.
 
 #include <benchmark/benchmark.h>
 
@@ -85,7 +86,7 @@ void BM_StartupToFirstPaint(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
     TProgramFolder folder(channels);
-    double createMs = 0, showMs = 0;
+    double createMs = 0, showMs = 0, allRowsMs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -103,9 +104,13 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         const qint64 painted = timer.nsecsElapsed();
         createMs += created / 1e6;
         showMs += (painted - created) / 1e6;
-        benchmark::DoNotOptimize(window->RssTree->ChannelRowCount());
 
         state.PauseTiming();
+        while (window->ChannelLoadRunning())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        allRowsMs += timer.nsecsElapsed() / 1e6;
+        if (window->RssTree->ChannelRowCount() != channels)
+            state.SkipWithError("not every channel got its row");
         window->RssTree->viewport()->removeEventFilter(&probe);
         window.reset(); // without a close: nothing is saved
         QCoreApplication::processEvents();
@@ -113,6 +118,7 @@ void BM_StartupToFirstPaint(benchmark::State& state)
     }
     state.counters["create_ms"] = createMs / static_cast<double>(state.iterations());
     state.counters["show_paint_ms"] = showMs / static_cast<double>(state.iterations());
+    state.counters["all_rows_ms"] = allRowsMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StartupToFirstPaint)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

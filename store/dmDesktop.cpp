@@ -303,6 +303,18 @@ xmlNode* TDesktop::desktopElement() const
 
 bool TDesktop::LoadDocument()
 {
+    FReportWhileParsing = false;
+    return loadDocument();
+}
+
+bool TDesktop::LoadDocumentReportingWhileParsing()
+{
+    FReportWhileParsing = true;
+    return loadDocument();
+}
+
+bool TDesktop::loadDocument()
+{
     FKeptAside.clear();
     FLoadedChannels.clear();
     FStoredChannels.clear();
@@ -334,15 +346,23 @@ bool TDesktop::LoadDocument()
 
 // Called while parsing: a finished channel (with every channel nested in it) becomes a
 // channel object and the element lets go of its content, so the whole file never exists
-// as a tree at once. The objects are reported when the file has been read to its end.
+// as a tree at once. The objects are reported when the file has been read to its end,
+// or at once when the load reports while parsing.
 void TDesktop::takeOverStoredChannels(xmlNode* element)
 {
     if (!isOutermostStoredChannel(element))
         return;
-    FLoadedChannels.push_back(readChannel(element));
-    xml::ForEachDescendant(element, "channel",
-                           [&](xmlNode* nested) { FLoadedChannels.push_back(readChannel(nested)); });
+    takeOverChannel(readChannel(element));
+    xml::ForEachDescendant(element, "channel", [&](xmlNode* nested) { takeOverChannel(readChannel(nested)); });
     xml::ReleaseElementContent(element);
+}
+
+void TDesktop::takeOverChannel(std::unique_ptr<TXMLChannel> channel)
+{
+    if (!FReportWhileParsing)
+        FLoadedChannels.push_back(std::move(channel));
+    else if (FOnChannelLoaded)
+        FOnChannelLoaded(-1, std::move(channel));
 }
 
 void TDesktop::keepUnreadableFileAside()

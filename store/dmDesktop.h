@@ -43,6 +43,10 @@ public:
     // KeptAsideFileName), no channel is reported, the store starts empty, and
     // EDocumentError carries the parser's message.
     bool LoadDocument();
+    // The same, reporting each channel as soon as the parser has read it, on the thread
+    // that loads. When the file then turns out unreadable, EDocumentError is thrown as
+    // above and the caller must drop the channels it was given.
+    bool LoadDocumentReportingWhileParsing();
     // Forgets every stored channel (those put back by StoreChannel included).
     void ClearChannels();
     // Adds the channel at the end of the desktop element. It is encoded at once and kept
@@ -79,6 +83,8 @@ private:
     xmlNode* desktopElement() const;
     void takeOverStoredChannels(xmlNode* closedElement);
     std::unique_ptr<TXMLChannel> readChannel(xmlNode* channelElement) const;
+    void takeOverChannel(std::unique_ptr<TXMLChannel> channel);
+    bool loadDocument();
     void keepUnreadableFileAside();
     // The document's bytes around the channels: up to where they go, and the rest.
     std::pair<std::string, std::string> serializeAroundChannels(bool withChannels);
@@ -89,6 +95,7 @@ private:
     xml::DocPtr FDocument;
     TChannelLoadedEvent FOnChannelLoaded;
     std::vector<std::unique_ptr<TXMLChannel>> FLoadedChannels; // while a load reads the file
+    bool FReportWhileParsing = false;
     std::vector<std::string> FStoredChannels; // each channel element, encoded for the file
     std::string FKeptAside;
     bool FUnreadableFileInPlace = false;

@@ -215,6 +215,9 @@ void InitializeLibrary()
         cp1250::RegisterXmlEncoding();
         xmlSetExternalEntityLoader(refuseExternalEntity);
         xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
+        // The handler belongs to each thread: threads started later (a load of data.xml)
+        // get it as their default.
+        xmlThrDefSetGenericErrorFunc(nullptr, ignoreGenericError);
     });
 }
 

@@ -538,3 +538,48 @@ TEST_F(DataDocument, ChannelsInsideAnEntityAreNotTakenOver)
                   "<zorvane>EA<desktop><channel autoload=\"0\"><title>R</title><link></link><desc></desc>"
                   "<rsslink></rsslink></channel></desktop></zorvane>");
 }
+
+TEST_F(DataDocument, LoadReportingWhileParsingGivesTheSameChannelsAndStillFailsOnABrokenEnd)
+{
+    std::string body;
+    for (int i = 0; i < 40; ++i)
+        body += "<channel autoload=\"0\"><title>k" + std::to_string(i) + "</title><link></link><desc></desc>"
+                "<rsslink>http://feed/" + std::to_string(i) + "</rsslink><article status=\"1\"><title>a</title>"
+                "<link>http://a/" + std::to_string(i) + "</link><description>d</description></article></channel>";
+    const std::string whole = std::string(TDesktop::Declaration) + "<zorvane><desktop>" + body + "</desktop></zorvane>";
+    const std::string brokenAtTheEnd = std::string(TDesktop::Declaration) + "<zorvane><desktop>" + body + "</zorvane>";
+
+    writeBytes(file, whole);
+    TDesktop atEnd(file.string());
+    const auto expected = load(atEnd);
+    ASSERT_EQ(expected.size(), 40u);
+    const std::string savedAfterALoadAtTheEnd = startAndClose();
+    writeBytes(file, whole);
+
+    TDesktop whileParsing(file.string());
+    std::vector<std::unique_ptr<TXMLChannel>> reported;
+    whileParsing.SetOnChannelLoaded(
+        [&](std::int32_t, std::unique_ptr<TXMLChannel> channel) { reported.push_back(std::move(channel)); });
+    whileParsing.LoadDocumentReportingWhileParsing();
+    ASSERT_EQ(reported.size(), expected.size());
+    for (size_t i = 0; i < reported.size(); ++i) {
+        EXPECT_EQ(reported[i]->Title(), expected[i]->Title());
+        ASSERT_EQ(reported[i]->ArticleCount(), 1);
+        EXPECT_EQ(reported[i]->Article(0)->Link(), expected[i]->Article(0)->Link());
+    }
+    std::vector<const TXMLChannel*> toSave;
+    for (const auto& channel : reported)
+        toSave.push_back(channel.get());
+    whileParsing.SaveDocument(toSave);
+    EXPECT_TRUE(readBytes(file) == savedAfterALoadAtTheEnd);
+
+    // A file that breaks after its channels: they were reported, and the load still fails
+    // with the file kept aside, so the caller knows to drop them.
+    writeBytes(file, brokenAtTheEnd);
+    TDesktop broken(file.string());
+    size_t reportedBeforeTheError = 0;
+    broken.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel>) { ++reportedBeforeTheError; });
+    EXPECT_THROW(broken.LoadDocumentReportingWhileParsing(), EDocumentError);
+    EXPECT_EQ(reportedBeforeTheError, 40u);
+    EXPECT_EQ(broken.KeptAsideFileName(), file.string() + ".unreadable");
+}

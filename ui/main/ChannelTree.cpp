@@ -43,6 +43,14 @@ bool isArticleRow(const QTreeWidgetItem* row) { return row && row->type() == TAr
 
 } // namespace
 
+QVariant TArticleRow::data(int column, int role) const
+{
+    if (role == Qt::SizeHintRole)
+        if (const auto* tree = qobject_cast<const TRssTree*>(treeWidget()))
+            return QSize(0, tree->Metrics().ArticleRowHeight);
+    return QTreeWidgetItem::data(column, role);
+}
+
 TRssTree::TRssTree(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName("RssTree");
@@ -195,11 +203,8 @@ bool TRssTree::AppendArticleRows(TChannelRow* row, int count)
     for (int i = 0; i < shown; ++i) {
         TXMLArticle& article = *channel.Article(i);
         auto* articleRow = new TArticleRow;
-        articleRow->Record.Title = QString::fromStdString(article.Title());
-        articleRow->Record.Link = QString::fromStdString(article.Link());
-        articleRow->Record.Description = QString::fromStdString(article.Description());
+        articleRow->Record.Article = &article;
         articleRow->Record.Status = article.Status();
-        SetRowHeight(articleRow);
         article.SetNode(articleRow);
         anyNew = anyNew || article.Status() == asNew;
         rows.append(articleRow);
@@ -256,7 +261,7 @@ QString TRssTree::HintText(QTreeWidgetItem* row)
 {
     const TNodeClass node = ClassifyNode(row);
     switch (node.Kind) {
-    case TNodeKind::Article: return node.Article->Description;
+    case TNodeKind::Article: return node.Article->Description();
     case TNodeKind::Channel:
         if (!node.Channel->Pending && node.Channel->Error.Failed())
             return RefreshErrorText(node.Channel->Error) + '\n' + node.Channel->Description;

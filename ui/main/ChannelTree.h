@@ -31,12 +31,22 @@ struct TRssChannel {
     std::string AnnouncedRssLink;
 };
 
-// Record of an article row: copies of the article's fields; Status changes together with it.
+// Record of an article row: the article it shows, whose texts it reads when asked (the
+// channel row's channel owns the article and drops the rows before it drops articles),
+// and the row's own Status, which changes together with the article's.
 struct TRssArticle {
-    QString Title;
-    QString Link;
-    QString Description;
+    const TXMLArticle* Article = nullptr;
     TArticleStatus Status = asNew;
+
+    QString Title() const { return text(&TXMLArticle::Title); }
+    QString Link() const { return text(&TXMLArticle::Link); }
+    QString Description() const { return text(&TXMLArticle::Description); }
+
+private:
+    QString text(const std::string& (TXMLArticle::*field)() const) const
+    {
+        return Article ? QString::fromStdString((Article->*field)()) : QString();
+    }
 };
 
 class TChannelRow : public QTreeWidgetItem {
@@ -51,6 +61,9 @@ public:
     static constexpr int RowType = QTreeWidgetItem::UserType + 2;
     TArticleRow() : QTreeWidgetItem(RowType) {}
     TRssArticle Record;
+
+    // The row's height comes from its tree's FontSize, so that no row stores one.
+    QVariant data(int column, int role) const override;
 };
 
 enum class TNodeKind { None, Channel, Article };

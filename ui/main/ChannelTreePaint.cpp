@@ -87,7 +87,7 @@ void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionView
     const TArticleStatus status = row.Record.Status;
     painter->setFont(FTree->RowFont(status == asNew, hot));
     painter->setPen(option.palette.color(QPalette::Text));
-    drawTextAt(painter, r.left() + 20, r.top() + 1, row.Record.Title);
+    drawTextAt(painter, r.left() + 20, r.top() + 1, row.Record.Title());
 
     // The row the keyboard is on shows a focus frame, so that N, P and the arrows can be followed.
     if ((option.state & QStyle::State_HasFocus) && FTree->hasFocus()) {

@@ -7,6 +7,7 @@
 #include "settings/uPlacement.h"
 #include "store/dmDesktop.h"
 #include "ui/dialogs/uSite.h"
+#include "ui/main/uDocumentLoad.h"
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uLoginStore.h"
@@ -160,6 +161,9 @@ void TfRssMain::createActions()
     AcRefreshAllItem->setToolTip(AcRefresh->toolTip());
     AcRefreshAllItem->setStatusTip(AcRefresh->statusTip());
     AcFilter->setCheckable(true);
+    // Connected before any command: a command finds every channel of data.xml in the tree.
+    for (QAction* action : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        connect(action, &QAction::triggered, this, &TfRssMain::CompleteChannelLoad);
 }
 
 void TfRssMain::createToolBar()
@@ -400,33 +404,78 @@ void TfRssMain::FormCreate()
     UpdateTimer->start();
     Scheduler.Start();
     ScheduleTimer->start();
-    if (!LoadChannels())
+    StartChannelLoad();
+}
+
+void TfRssMain::StartChannelLoad()
+{
+    FDocumentLoad = new TDocumentLoad(FDesktop, this);
+    connect(FDocumentLoad, &TDocumentLoad::Progress, this, [this] { TakeLoadedChannels(); });
+    FDocumentLoad->Start();
+    // The window is first painted with as many rows as the tallest screen shows; a small
+    // store is read whole before the window is.
+    const QScreen* shownOn = screen();
+    const int screenful = shownOn ? shownOn->availableGeometry().height() : 2160;
+    int rowsHeight = 0;
+    while (FDocumentLoad && rowsHeight < screenful) {
+        FDocumentLoad->WaitForMoreThan(static_cast<std::size_t>(RssTree->ChannelRowCount()));
+        rowsHeight += TakeLoadedChannels();
+    }
+}
+
+int TfRssMain::TakeLoadedChannels()
+{
+    if (!FDocumentLoad)
+        return 0;
+    const bool ended = FDocumentLoad->Ended(); // before taking: then nothing comes after
+    std::vector<std::unique_ptr<TXMLChannel>> read = FDocumentLoad->TakeRead();
+    int height = 0;
+    if (!read.empty()) {
+        // Rows of a store being read appear as they are, not as an expansion the user made.
+        const bool animated = RssTree->isAnimated();
+        RssTree->setAnimated(false);
+        Loading = true;
+        const TRowMetrics metrics = RssTree->Metrics();
+        for (auto& channel : read) {
+            const TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
+            height += metrics.ChannelRowHeight + (row->isExpanded() ? row->childCount() * metrics.ArticleRowHeight : 0);
+        }
+        Loading = false;
+        RssTree->setAnimated(animated);
+    }
+    if (ended)
+        FinishChannelLoad();
+    return height;
+}
+
+void TfRssMain::FinishChannelLoad()
+{
+    const std::optional<std::string> error = FDocumentLoad->Error();
+    // The thread has ended; the object goes once the notification being handled is done.
+    FDocumentLoad->deleteLater();
+    FDocumentLoad = nullptr;
+    if (error) {
+        // The channels of an unreadable file are not used: the store starts empty.
+        RssTree->DeleteAllRows();
+        QString message = QString::fromStdString(*error);
+        if (!FDesktop.KeptAsideFileName().empty())
+            message += QStringLiteral("\n\nNečitelný soubor byl odložen jako %1.")
+                           .arg(QString::fromStdString(FDesktop.KeptAsideFileName()));
+        ShowErrorMessage(message);
         return;
+    }
     TakeOverCarriedLinks();
     FirstRunPending = RssTree->ChannelRowCount() == 0;
     UpdateActionStates();
     ShowUnreadCounts();
 }
 
-bool TfRssMain::LoadChannels()
+void TfRssMain::CompleteChannelLoad()
 {
-    Loading = true;
-    FDesktop.SetOnChannelLoaded([this](std::int32_t id, std::unique_ptr<TXMLChannel> channel) {
-        UpdateChannelNode(id, std::move(channel));
-    });
-    try {
-        FDesktop.LoadDocument();
-    } catch (const std::exception& error) {
-        Loading = false;
-        QString message = QString::fromStdString(error.what());
-        if (!FDesktop.KeptAsideFileName().empty())
-            message += QStringLiteral("\n\nNečitelný soubor byl odložen jako %1.")
-                           .arg(QString::fromStdString(FDesktop.KeptAsideFileName()));
-        ShowErrorMessage(message);
-        return false;
-    }
-    Loading = false;
-    return true;
+    if (!FDocumentLoad)
+        return;
+    FDocumentLoad->WaitForEnd();
+    TakeLoadedChannels();
 }
 
 void TfRssMain::TakeOverCarriedLinks()
@@ -582,11 +631,14 @@ void TfRssMain::StopDownloadsForExit()
 
 void TfRssMain::SaveChannels()
 {
-    FDesktop.ClearChannels();
+    CompleteChannelLoad();
+    // Each channel is encoded just before it is written, never all of them at once.
+    std::vector<const TXMLChannel*> channels;
+    channels.reserve(static_cast<size_t>(RssTree->ChannelRowCount()));
     for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
         if (const auto& channel = RssTree->ChannelRowAt(i)->Record.Channel)
-            FDesktop.StoreChannel(*channel);
-    FDesktop.SaveDocument();
+            channels.push_back(channel.get());
+    FDesktop.SaveDocument(channels);
 }
 
 void TfRssMain::SavePlacement()
@@ -769,6 +821,7 @@ void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad)
 
 TChannelRow* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel)
 {
+    CompleteChannelLoad(); // a new channel goes after every stored one
     const std::string address = channel->RssLink();
     TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
     // The lamp stays dark until the first download has been applied.

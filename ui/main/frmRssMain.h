@@ -54,6 +54,7 @@ namespace browser {
 class TIEBrowser;
 struct TNewWindowRequest;
 }
+class TDocumentLoad;
 
 class TfRssMain : public QMainWindow {
     Q_OBJECT
@@ -219,6 +220,11 @@ public:
     void AcChannelToWinExecute();
 
     // ---- start-up and shutdown ----
+    // data.xml is read on a thread while the window shows the channels read so far; the
+    // window is built with the first screenful. Whatever works on the whole set of
+    // channels (commands, refreshes, the save) first waits here for the rest of them.
+    void CompleteChannelLoad();
+    bool ChannelLoadRunning() const { return FDocumentLoad != nullptr; }
     // Writes the channels into data.xml in tree order; throws EDocumentError.
     void SaveChannels();
     // After the save at close: abandons every download and waits at most
@@ -336,7 +342,11 @@ private:
 
     // Start-up and shutdown.
     void FormCreate();
-    bool LoadChannels();
+    void StartChannelLoad();
+    // Adds rows for the channels read since the last call; the end of the load completes
+    // the start-up. Returns the height of the rows added.
+    int TakeLoadedChannels();
+    void FinishChannelLoad();
     void TakeOverCarriedLinks();
     void FormShow();
     // Saves everything a close saves; false (after showing why) when data.xml could not
@@ -422,6 +432,7 @@ private:
     TData& FData;
     TQtDispatcher FDispatcher;
     std::unique_ptr<THttpLoaderList> FLoaders;
+    TDocumentLoad* FDocumentLoad = nullptr; // a child of the window while data.xml is read
     bool FPlacementApplied = false;
     bool FShown = false;
 };

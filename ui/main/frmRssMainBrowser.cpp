@@ -221,7 +221,7 @@ void TfRssMain::OpenArticleRow(QTreeWidgetItem* row, bool focusPage)
     if (node.Kind != TNodeKind::Article)
         return;
 
-    const QString url = QString::fromStdString(UnescapeAmpersands(node.Article->Link.toStdString()));
+    const QString url = QString::fromStdString(UnescapeAmpersands(node.Article->Link().toStdString()));
     BeginWaitCursor();
     browser::TIEBrowser* page = CurrentPage();
     // Feed content leads to web and mail addresses only (no local files, no scripts); an

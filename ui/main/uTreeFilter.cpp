@@ -152,7 +152,7 @@ bool TTreeFilterBar::filterRow(TChannelRow* row, const QString& folded)
     for (int j = 0; j < row->childCount(); ++j) {
         auto* articleRow = static_cast<TArticleRow*>(row->child(j));
         const bool visible = admits(view, articleRow->Record.Status)
-                             && (folded.isEmpty() || FoldedForSearch(articleRow->Record.Title).contains(folded));
+                             && (folded.isEmpty() || FoldedForSearch(articleRow->Record.Title()).contains(folded));
         articleRow->setHidden(!visible);
         anyVisible = anyVisible || visible;
     }

@@ -223,7 +223,7 @@ TEST_F(ChannelCommandsTest, EditReplacesTheAddressAndTheRowsComeBackFromTheNewAd
 
     ASSERT_TRUE(TickUntil([&] { return Row(0)->childCount() > 0; }));
     EXPECT_EQ(Row(0)->Record.Title, "Přestěhovaný");
-    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(0))->Record.Title, "m1");
+    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(0))->Record.Title(), "m1");
     EXPECT_EQ(Server.Hits("/old.xml"), 0);
 
     ASSERT_TRUE(CloseWindow());

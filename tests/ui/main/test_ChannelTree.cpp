@@ -27,7 +27,7 @@ std::vector<std::string> RowTitles(const QTreeWidgetItem* row)
 {
     std::vector<std::string> titles;
     for (int i = 0; i < row->childCount(); ++i)
-        titles.push_back(static_cast<const TArticleRow*>(row->child(i))->Record.Title.toStdString());
+        titles.push_back(static_cast<const TArticleRow*>(row->child(i))->Record.Title().toStdString());
     return titles;
 }
 
@@ -185,7 +185,7 @@ TEST_F(ChannelTreeTest, IterateNodesWalksInDisplayOrderAndStopsWhenAsked)
         window.IterateNodes(deep, [&](QTreeWidgetItem* row) {
             const TNodeClass node = TfRssMain::ClassifyNode(row);
             seen.push_back(node.Kind == TNodeKind::Channel ? node.Channel->Title.toStdString()
-                                                           : node.Article->Title.toStdString());
+                                                           : node.Article->Title().toStdString());
             return static_cast<int>(seen.size()) < stopAfter;
         });
         return seen;

@@ -74,15 +74,15 @@ TEST_F(FeedDiscoveryTest, ChannelsAddedWithASitesAddressEndWithTheFeedsArticles)
     EXPECT_EQ(atom->Record.Channel->Link(), Server.Url("/"));
     EXPECT_FALSE(atom->Record.Error.Failed());
     ASSERT_EQ(atom->childCount(), 2);
-    EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Link.toStdString(), Server.Url("/blog/feeds/posts/1"));
-    EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Description, "<p>Text</p>");
+    EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Link().toStdString(), Server.Url("/blog/feeds/posts/1"));
+    EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Description(), "<p>Text</p>");
 
     TChannelRow* json = RowWithTitle("JSON webu");
     ASSERT_TRUE(json);
     EXPECT_EQ(json->Record.Channel->RssLink(), Server.Url("/api/feed.json"));
     ASSERT_EQ(json->childCount(), 1);
-    EXPECT_EQ(static_cast<TArticleRow*>(json->child(0))->Record.Link.toStdString(), Server.Url("/json/1"));
-    EXPECT_EQ(static_cast<TArticleRow*>(json->child(0))->Record.Description, "a &lt; b");
+    EXPECT_EQ(static_cast<TArticleRow*>(json->child(0))->Record.Link().toStdString(), Server.Url("/json/1"));
+    EXPECT_EQ(static_cast<TArticleRow*>(json->child(0))->Record.Description(), "a &lt; b");
 
     EXPECT_EQ(Server.Hits("/blog/"), 1);
     EXPECT_EQ(Server.Hits("/blog/feeds/atom.xml"), 1);

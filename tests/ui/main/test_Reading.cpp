@@ -270,7 +270,7 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
             return titles;
         for (int i = 0; i < Row(channel)->childCount(); ++i)
             if (!Row(channel)->child(i)->isHidden())
-                titles.push_back(ArticleRow(channel, i)->Record.Title.toStdString());
+                titles.push_back(ArticleRow(channel, i)->Record.Title().toStdString());
         return titles;
     };
     struct Case {

@@ -57,7 +57,7 @@ TEST_F(RefreshCycleTest, StartWithAutoActualizeRefreshesEveryChannelAndMergesNew
         EXPECT_EQ(row->Record.Title.toStdString(), std::string("Kanál ") + "abc"[i]);
         EXPECT_EQ(row->Record.Description, "Popis z kanálu");
         ASSERT_EQ(row->childCount(), 3);
-        EXPECT_EQ(static_cast<TArticleRow*>(row->child(0))->Record.Title, "nový");
+        EXPECT_EQ(static_cast<TArticleRow*>(row->child(0))->Record.Title(), "nový");
         EXPECT_EQ(RowStatus(row, 0), asNew);
         EXPECT_EQ(RowStatus(row, 1), asUnread) << "the earlier new article is unread now";
         EXPECT_EQ(RowStatus(row, 2), asRead);

@@ -77,6 +77,70 @@ TEST_F(StartupTest, CloseWritesDataXmlAndSettingsAndARestartShowsTheSameTree)
     EXPECT_TRUE(Errors.empty());
 }
 
+// More channels than any screen shows: the window is built with the first of them and
+// the rest are added while it is already up.
+std::vector<TChannelFixture> ManyChannels(int count)
+{
+    std::vector<TChannelFixture> channels;
+    for (int i = 0; i < count; ++i)
+        channels.push_back({"Kanál " + std::to_string(i), "http://127.0.0.1:9/" + std::to_string(i),
+                            {{"a" + std::to_string(i), "http://example.cz/" + std::to_string(i), i % 50 == 0 ? asNew : asRead},
+                             {"b" + std::to_string(i), "http://example.cz/b" + std::to_string(i), asUnread}}});
+    return channels;
+}
+
+TEST_F(StartupTest, ABigStoreShowsEveryChannelInOrderOnceTheLoadHasEnded)
+{
+    NoAutoActualize();
+    WriteDataXml(ManyChannels(400));
+    TfRssMain& window = CreateWindow();
+    EXPECT_GT(window.RssTree->ChannelRowCount(), 0) << "the window comes up with rows";
+    ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
+    ASSERT_EQ(window.RssTree->ChannelRowCount(), 400);
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Row(i)->Record.Id, i + 1);
+        EXPECT_EQ(Row(i)->Record.Title.toStdString(), "Kanál " + std::to_string(i));
+        ASSERT_EQ(Row(i)->childCount(), 2);
+        EXPECT_EQ(static_cast<TArticleRow*>(Row(i)->child(1))->Record.Title().toStdString(), "b" + std::to_string(i));
+        EXPECT_EQ(Row(i)->isExpanded(), i % 50 == 0) << "only a channel with a new article opens";
+    }
+    EXPECT_EQ(window.windowTitle(), " Zorvane (408)") << "the counts cover every channel";
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(StartupTest, ACloseWhileDataXmlIsStillBeingReadSavesEveryChannel)
+{
+    NoAutoActualize();
+    WriteDataXml(ManyChannels(3000));
+    TfRssMain& window = CreateWindow();
+    ASSERT_TRUE(window.ChannelLoadRunning()) << "the store is big enough to be read after the window is up";
+    ASSERT_TRUE(CloseWindow());
+    const auto saved = ReadDataXml();
+    ASSERT_EQ(saved.size(), 3000u);
+    EXPECT_EQ(saved[2999]->Title(), "Kanál 2999");
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(StartupTest, AStoreThatBreaksAfterTheFirstScreenfulEndsEmptyAndKeptAside)
+{
+    NoAutoActualize();
+    WriteDataXml(ManyChannels(1000));
+    {
+        QFile file(DataFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 30)); // cut inside the last channel
+    }
+    TfRssMain& window = CreateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
+    EXPECT_EQ(window.RssTree->ChannelRowCount(), 0) << "none of an unreadable file's channels is used";
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].contains("odložen"));
+    EXPECT_FALSE(Desktop->KeptAsideFileName().empty());
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_TRUE(ReadDataXml().empty());
+}
+
 TEST_F(StartupTest, UnreadableDataXmlIsShownKeptAsideAndTheTreeStartsEmpty)
 {
     WriteSettings([&](TData& data) { data.Links = {Server.Url("/carried.xml")}; });

@@ -1,0 +1,96 @@
+#include "ui/main/uDocumentLoad.h"
+
+#include <exception>
+#include <utility>
+
+TDocumentLoad::TDocumentLoad(TDesktop& desktop, QObject* parent) : QObject(parent), FDesktop(desktop) {}
+
+TDocumentLoad::~TDocumentLoad()
+{
+    if (FThread.joinable())
+        FThread.join();
+    FDesktop.SetOnChannelLoaded(nullptr);
+}
+
+void TDocumentLoad::Start()
+{
+    FDesktop.SetOnChannelLoaded(
+        [this](std::int32_t, std::unique_ptr<TXMLChannel> channel) { channelRead(std::move(channel)); });
+    FThread = std::thread([this] { run(); });
+}
+
+void TDocumentLoad::run()
+{
+    try {
+        FDesktop.LoadDocumentReportingWhileParsing();
+        ended(std::nullopt);
+    } catch (const std::exception& error) {
+        ended(std::string(error.what()));
+    } catch (...) {
+        ended(std::string("data.xml could not be read"));
+    }
+}
+
+void TDocumentLoad::channelRead(std::unique_ptr<TXMLChannel> channel)
+{
+    const std::lock_guard lock(FMutex);
+    FRead.push_back(std::move(channel));
+    ++FReadInAll;
+    notifyLocked();
+}
+
+void TDocumentLoad::ended(std::optional<std::string> error)
+{
+    const std::lock_guard lock(FMutex);
+    FError = std::move(error);
+    FEnded = true;
+    notifyLocked();
+}
+
+void TDocumentLoad::notifyLocked()
+{
+    FChanged.notify_all();
+    if (FProgressPosted)
+        return;
+    FProgressPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            {
+                const std::lock_guard lock(FMutex);
+                FProgressPosted = false;
+            }
+            emit Progress();
+        },
+        Qt::QueuedConnection);
+}
+
+void TDocumentLoad::WaitForMoreThan(std::size_t count)
+{
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [&] { return FEnded || FReadInAll > count; });
+}
+
+void TDocumentLoad::WaitForEnd()
+{
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [&] { return FEnded; });
+}
+
+bool TDocumentLoad::Ended() const
+{
+    const std::lock_guard lock(FMutex);
+    return FEnded;
+}
+
+std::vector<std::unique_ptr<TXMLChannel>> TDocumentLoad::TakeRead()
+{
+    const std::lock_guard lock(FMutex);
+    return std::exchange(FRead, {});
+}
+
+std::optional<std::string> TDocumentLoad::Error() const
+{
+    const std::lock_guard lock(FMutex);
+    return FError;
+}
