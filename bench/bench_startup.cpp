@@ -98,9 +98,11 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         TPaintProbe probe;
         window->RssTree->viewport()->installEventFilter(&probe);
         window->show();
-        // processEvents returns once the frame that painted the tree is complete.
+        // One pass over the pending events at a time: the pass that painted the tree returns
+        // once that frame is complete (a pass given a time would go on with the rows that
+        // data.xml's load still adds).
         while (!probe.Painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
         const qint64 painted = timer.nsecsElapsed();
         createMs += created / 1e6;
         showMs += (painted - created) / 1e6;

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 namespace {
@@ -410,25 +411,32 @@ void TfRssMain::FormCreate()
 void TfRssMain::StartChannelLoad()
 {
     FDocumentLoad = new TDocumentLoad(FDesktop, this);
-    connect(FDocumentLoad, &TDocumentLoad::Progress, this, [this] { TakeLoadedChannels(); });
+    // A few channels at a time, so that paints and input go on between them.
+    connect(FDocumentLoad, &TDocumentLoad::Progress, this, [this] { TakeLoadedChannels(ChannelsPerStep); });
     FDocumentLoad->Start();
-    // The window is first painted with as many rows as the tallest screen shows; a small
-    // store is read whole before the window is.
+    // A small store is read whole before the window is built (it takes a few milliseconds);
+    // a big one is first painted with as many rows as the tallest screen shows.
+    std::error_code sizeError;
+    const auto fileSize = std::filesystem::file_size(FDesktop.DocumentFileName(), sizeError);
+    if (sizeError || fileSize <= WholeLoadBytes) {
+        CompleteChannelLoad();
+        return;
+    }
     const QScreen* shownOn = screen();
     const int screenful = shownOn ? shownOn->availableGeometry().height() : 2160;
     int rowsHeight = 0;
     while (FDocumentLoad && rowsHeight < screenful) {
         FDocumentLoad->WaitForMoreThan(static_cast<std::size_t>(RssTree->ChannelRowCount()));
-        rowsHeight += TakeLoadedChannels();
+        rowsHeight += TakeLoadedChannels(SIZE_MAX);
     }
 }
 
-int TfRssMain::TakeLoadedChannels()
+int TfRssMain::TakeLoadedChannels(std::size_t most)
 {
     if (!FDocumentLoad)
         return 0;
-    const bool ended = FDocumentLoad->Ended(); // before taking: then nothing comes after
-    std::vector<std::unique_ptr<TXMLChannel>> read = FDocumentLoad->TakeRead();
+    TDocumentLoad::TTaken taken = FDocumentLoad->TakeRead(most);
+    std::vector<std::unique_ptr<TXMLChannel>>& read = taken.Channels;
     int height = 0;
     if (!read.empty()) {
         // Rows of a store being read appear as they are, not as an expansion the user made.
@@ -443,7 +451,7 @@ int TfRssMain::TakeLoadedChannels()
         Loading = false;
         RssTree->setAnimated(animated);
     }
-    if (ended)
+    if (taken.Last)
         FinishChannelLoad();
     return height;
 }
@@ -475,7 +483,7 @@ void TfRssMain::CompleteChannelLoad()
     if (!FDocumentLoad)
         return;
     FDocumentLoad->WaitForEnd();
-    TakeLoadedChannels();
+    TakeLoadedChannels(SIZE_MAX);
 }
 
 void TfRssMain::TakeOverCarriedLinks()

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -225,6 +226,8 @@ public:
     // channels (commands, refreshes, the save) first waits here for the rest of them.
     void CompleteChannelLoad();
     bool ChannelLoadRunning() const { return FDocumentLoad != nullptr; }
+    // A data.xml up to this size is read whole before the window is built.
+    static constexpr std::uintmax_t WholeLoadBytes = 256 * 1024;
     // Writes the channels into data.xml in tree order; throws EDocumentError.
     void SaveChannels();
     // After the save at close: abandons every download and waits at most
@@ -343,9 +346,10 @@ private:
     // Start-up and shutdown.
     void FormCreate();
     void StartChannelLoad();
-    // Adds rows for the channels read since the last call; the end of the load completes
-    // the start-up. Returns the height of the rows added.
-    int TakeLoadedChannels();
+    // Adds rows for up to `most` of the channels read and not yet shown; the end of the
+    // load completes the start-up. Returns the height of the rows added.
+    int TakeLoadedChannels(std::size_t most);
+    static constexpr std::size_t ChannelsPerStep = 16;
     void FinishChannelLoad();
     void TakeOverCarriedLinks();
     void FormShow();

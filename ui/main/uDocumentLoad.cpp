@@ -1,5 +1,9 @@
 #include "ui/main/uDocumentLoad.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -21,6 +25,9 @@ void TDocumentLoad::Start()
 
 void TDocumentLoad::run()
 {
+    // Behind the window's own thread: the window is drawn first when both want the CPU.
+    // Linux gives each thread a nice value of its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice);
     try {
         FDesktop.LoadDocumentReportingWhileParsing();
         ended(std::nullopt);
@@ -83,10 +90,20 @@ bool TDocumentLoad::Ended() const
     return FEnded;
 }
 
-std::vector<std::unique_ptr<TXMLChannel>> TDocumentLoad::TakeRead()
+TDocumentLoad::TTaken TDocumentLoad::TakeRead(std::size_t most)
 {
     const std::lock_guard lock(FMutex);
-    return std::exchange(FRead, {});
+    TTaken taken;
+    const std::size_t count = std::min(most, FRead.size());
+    taken.Channels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        taken.Channels.push_back(std::move(FRead.front()));
+        FRead.pop_front();
+    }
+    taken.Last = FEnded && FRead.empty();
+    if (!FRead.empty())
+        notifyLocked();
+    return taken;
 }
 
 std::optional<std::string> TDocumentLoad::Error() const

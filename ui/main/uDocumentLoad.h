@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,11 +30,16 @@ public:
     // Blocks until more than `count` channels have been read in all, or the load has ended.
     void WaitForMoreThan(std::size_t count);
     void WaitForEnd();
-    // The load has ended: the file was read to its end or found unreadable. Asked before
-    // TakeRead, true means that TakeRead returns the last of the channels.
+    // The load has ended: the file was read to its end or found unreadable.
     bool Ended() const;
-    // The channels read since the last call, in the file's order.
-    std::vector<std::unique_ptr<TXMLChannel>> TakeRead();
+
+    struct TTaken {
+        std::vector<std::unique_ptr<TXMLChannel>> Channels;
+        bool Last = false; // the load has ended and no channel is left
+    };
+    // Up to `most` of the channels read and not yet taken, in the file's order. When some
+    // are left, another Progress follows.
+    TTaken TakeRead(std::size_t most);
     // Why the file could not be read, once the load has ended; nothing when it could. The
     // channels read before that are not to be used.
     std::optional<std::string> Error() const;
@@ -44,6 +50,7 @@ signals:
     void Progress();
 
 private:
+    static constexpr int BackgroundNice = 10;
     void run();
     void channelRead(std::unique_ptr<TXMLChannel> channel);
     void ended(std::optional<std::string> error);
@@ -54,7 +61,7 @@ private:
     std::thread FThread;
     mutable std::mutex FMutex;
     std::condition_variable FChanged;
-    std::vector<std::unique_ptr<TXMLChannel>> FRead;
+    std::deque<std::unique_ptr<TXMLChannel>> FRead;
     std::size_t FReadInAll = 0;
     bool FEnded = false;
     bool FProgressPosted = false;

@@ -193,6 +193,8 @@ TEST_F(RefreshCycleTest, CloseDuringStalledDownloadsEndsEveryLoaderThreadBeforeI
     }
     WriteDataXml(channels);
     TfRssMain& window = CreateWindow();
+    // More rows than a screen shows: the refresh at start follows the rest of data.xml.
+    ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
     ASSERT_EQ(window.Loaders().Count(), 50);
     // Which two of them hold the host's two slots is up to the threads.
     const auto stalledHits = [&] {

@@ -92,12 +92,13 @@ std::vector<TChannelFixture> ManyChannels(int count)
 TEST_F(StartupTest, ABigStoreShowsEveryChannelInOrderOnceTheLoadHasEnded)
 {
     NoAutoActualize();
-    WriteDataXml(ManyChannels(400));
+    WriteDataXml(ManyChannels(1500));
+    ASSERT_GT(QFileInfo(DataFile()).size(), TfRssMain::WholeLoadBytes);
     TfRssMain& window = CreateWindow();
     EXPECT_GT(window.RssTree->ChannelRowCount(), 0) << "the window comes up with rows";
     ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 400);
-    for (int i = 0; i < 400; ++i) {
+    ASSERT_EQ(window.RssTree->ChannelRowCount(), 1500);
+    for (int i = 0; i < 1500; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Row(i)->Record.Id, i + 1);
         EXPECT_EQ(Row(i)->Record.Title.toStdString(), "Kanál " + std::to_string(i));
@@ -105,7 +106,7 @@ TEST_F(StartupTest, ABigStoreShowsEveryChannelInOrderOnceTheLoadHasEnded)
         EXPECT_EQ(static_cast<TArticleRow*>(Row(i)->child(1))->Record.Title().toStdString(), "b" + std::to_string(i));
         EXPECT_EQ(Row(i)->isExpanded(), i % 50 == 0) << "only a channel with a new article opens";
     }
-    EXPECT_EQ(window.windowTitle(), " Zorvane (408)") << "the counts cover every channel";
+    EXPECT_EQ(window.windowTitle(), " Zorvane (1530)") << "the counts cover every channel";
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -113,6 +114,7 @@ TEST_F(StartupTest, ACloseWhileDataXmlIsStillBeingReadSavesEveryChannel)
 {
     NoAutoActualize();
     WriteDataXml(ManyChannels(3000));
+    ASSERT_GT(QFileInfo(DataFile()).size(), TfRssMain::WholeLoadBytes);
     TfRssMain& window = CreateWindow();
     ASSERT_TRUE(window.ChannelLoadRunning()) << "the store is big enough to be read after the window is up";
     ASSERT_TRUE(CloseWindow());
@@ -125,7 +127,8 @@ TEST_F(StartupTest, ACloseWhileDataXmlIsStillBeingReadSavesEveryChannel)
 TEST_F(StartupTest, AStoreThatBreaksAfterTheFirstScreenfulEndsEmptyAndKeptAside)
 {
     NoAutoActualize();
-    WriteDataXml(ManyChannels(1000));
+    WriteDataXml(ManyChannels(1500));
+    ASSERT_GT(QFileInfo(DataFile()).size(), TfRssMain::WholeLoadBytes);
     {
         QFile file(DataFile());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
