@@ -479,14 +479,48 @@ void THttpLoaderList::AddLoader(const std::string& url, int id, const TValidator
         return;
     auto loader = std::make_shared<THttpLoader>(*this, url, id, validators);
     FEntries.emplace(key, TEntry{id, std::nullopt, {}});
+    if (FThreadsPerHost[loader->Host()] >= LoaderThreadsPerHost) {
+        FWaiting[loader->Host()].push_back(loader);
+        return;
+    }
+    try {
+        startLoader(loader);
+    } catch (...) {
+        FEntries.erase(key);
+        throw;
+    }
+}
+
+void THttpLoaderList::startLoader(const std::shared_ptr<THttpLoader>& loader)
+{
     FLoaders.push_back(loader);
     try {
         loader->Start();
     } catch (...) {
         FLoaders.pop_back();
-        FEntries.erase(key);
         throw;
     }
+    ++FThreadsPerHost[loader->Host()];
+}
+
+void THttpLoaderList::startWaitingLoaders(const std::string& host)
+{
+    auto waiting = FWaiting.find(host);
+    while (waiting != FWaiting.end() && !waiting->second.empty() && FThreadsPerHost[host] < LoaderThreadsPerHost) {
+        std::shared_ptr<THttpLoader> next = std::move(waiting->second.front());
+        waiting->second.pop_front();
+        if (!FEntries.contains(KeyOf(next->Id())))
+            continue; // its entry was taken away while it waited
+        try {
+            startLoader(next);
+        } catch (...) {
+            // No thread to be had now: it waits for the next loader of its host to end.
+            waiting->second.push_front(std::move(next));
+            break;
+        }
+    }
+    if (waiting != FWaiting.end() && waiting->second.empty())
+        FWaiting.erase(waiting);
 }
 
 void THttpLoaderList::AbandonAll()
@@ -498,6 +532,8 @@ void THttpLoaderList::AbandonAll()
     for (auto& loader : FLoaders)
         loader->Abandon();
     FLoaders.clear();
+    FThreadsPerHost.clear();
+    FWaiting.clear();
     FEntries.clear();
 }
 
@@ -584,10 +620,13 @@ bool THttpLoaderList::IsFinished(int id) const
 void THttpLoaderList::LoaderTerminated(THttpLoader& loader)
 {
     std::lock_guard lock(LoaderLock());
+    // The thread is done whatever became of its entry: it makes room for its host's next.
+    FLoaders.remove_if([&](const auto& running) { return running.get() == &loader; });
+    --FThreadsPerHost[loader.Host()];
+    startWaitingLoaders(loader.Host());
     auto it = FEntries.find(KeyOf(loader.Id()));
     if (it == FEntries.end())
         throw EHttpLoaderError("Chyba LT " + std::to_string(loader.Id()));
     it->second.Body = loader.TakeStream();
     it->second.Outcome = loader.Outcome();
-    FLoaders.remove_if([&](const auto& running) { return running.get() == &loader; });
 }

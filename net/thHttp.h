@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -141,6 +142,8 @@ public:
 
     const std::string& Url() const { return FUrl; }
     int Id() const { return FId; }
+    // The host key whose transfer slots the loader takes (TransferHostKey of the url).
+    const std::string& Host() const { return FHost; }
     THttpLoaderList& Owner() const { return FOwner; }
 
     // The document of the latest attempt. The worker alone writes it until its run has
@@ -186,6 +189,11 @@ public:
     // Transfers at one time: to one host (scheme, host and port), and to all together.
     static constexpr int TransferSlotCount = 2;
     static constexpr int TotalTransferCount = 8;
+    // Loader threads started for one host and not yet ended: those in transfer and as
+    // many waiting to take a slot the moment it is freed. Further downloads from that
+    // host wait in the pool, without a thread, until one of them has ended; downloads
+    // from other hosts are not held up by them.
+    static constexpr int LoaderThreadsPerHost = 2 * TransferSlotCount;
 
     explicit THttpLoaderList(TMainThreadDispatcher& ownerThread);
     // Abandons every loader (see StopAll); does not wait for any of them.
@@ -193,8 +201,10 @@ public:
     THttpLoaderList(const THttpLoaderList&) = delete;
     THttpLoaderList& operator=(const THttpLoaderList&) = delete;
 
-    // Queues a download of url for id on a new worker thread; does nothing when id
-    // already has an entry (waiting, in transfer, or finished and not collected).
+    // Queues a download of url for id on a worker thread of its own, started at once or,
+    // when its host has LoaderThreadsPerHost of them, once one of those has ended; does
+    // nothing when id already has an entry (waiting, in transfer, or finished and not
+    // collected).
     void AddLoader(const std::string& url, int id);
     // As above, asking the server for the document only when it changed since these
     // validators were given (a 304 then arrives with an empty body).
@@ -244,10 +254,15 @@ private:
     };
 
     void AbandonAll();
+    void startLoader(const std::shared_ptr<THttpLoader>& loader);
+    // Starts the host's waiting loaders while it has fewer than LoaderThreadsPerHost threads.
+    void startWaitingLoaders(const std::string& host);
 
     TMainThreadDispatcher& FDispatcher;
     std::map<std::string, TEntry> FEntries;            // keyed by the decimal identifier
     std::list<std::shared_ptr<THttpLoader>> FLoaders;  // running, in the order added
+    std::map<std::string, int> FThreadsPerHost;        // running loaders by host key
+    std::map<std::string, std::deque<std::shared_ptr<THttpLoader>>> FWaiting; // not started yet
     std::shared_ptr<TTransferSlots> FSlots;
     std::chrono::milliseconds FReceiveTimeout = THttpClient::DefaultReceiveTimeout;
 };

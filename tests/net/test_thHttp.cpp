@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <algorithm>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -491,7 +492,7 @@ TEST_F(LoaderPoolTest, NeverMoreThanTwoTransfersAtOnce)
     for (int id = 1; id <= 5; ++id)
         pool->AddLoader(server.Url("/slow"), id);
     EXPECT_EQ(pool->Count(), 5);
-    EXPECT_EQ(pool->ThreadCount(), 5);  // one thread per request, started at once
+    EXPECT_EQ(pool->ThreadCount(), THttpLoaderList::LoaderThreadsPerHost);  // the fifth waits without one
 
     std::set<int> delivered;
     for (int i = 0; i < 5; ++i) {
@@ -502,6 +503,42 @@ TEST_F(LoaderPoolTest, NeverMoreThanTwoTransfersAtOnce)
     EXPECT_EQ(delivered, (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(server.Hits("/slow"), 5);
     EXPECT_EQ(server.PeakActive(), 2);
+}
+
+TEST_F(LoaderPoolTest, ManyDownloadsFromOneHostWaitWithoutThreadsAndHoldUpNoOtherHost)
+{
+    // A refresh of hundreds of channels on one site starts a few threads, not hundreds.
+    TEndpoint slow = Body("slow");
+    slow.Delay = 50ms;
+    server.Add("/slow", slow);
+    for (int id = 1; id <= 30; ++id)
+        pool->AddLoader(server.Url("/slow"), id);
+    EXPECT_EQ(pool->ThreadCount(), THttpLoaderList::LoaderThreadsPerHost);
+    EXPECT_EQ(pool->Count(), 30);
+
+    TTestHttpServer other;
+    other.Add("/feed", Body("other"));
+    pool->AddLoader(other.Url("/feed"), 100);
+    EXPECT_EQ(pool->ThreadCount(), THttpLoaderList::LoaderThreadsPerHost + 1) << "another host starts at once";
+
+    std::set<int> delivered;
+    int peakThreads = 0;
+    for (int i = 0; i < 31; ++i) {
+        int id = -1;
+        std::string text;
+        ASSERT_TRUE(PumpUntil([&] {
+            peakThreads = std::max(peakThreads, pool->ThreadCount());
+            pool->GetNextFinishedText(id, text);
+            return id != -1;
+        }));
+        EXPECT_EQ(text, id == 100 ? "other" : "slow");
+        delivered.insert(id);
+    }
+    EXPECT_EQ(delivered.size(), 31u);
+    EXPECT_LE(peakThreads, THttpLoaderList::LoaderThreadsPerHost + 1);
+    EXPECT_EQ(server.Hits("/slow"), 30);
+    EXPECT_EQ(server.PeakActive(), 2);
+    EXPECT_EQ(pool->Count(), 0);
 }
 
 TEST_F(LoaderPoolTest, FailedAttemptIsRetriedOnceThenAnEmptyBodyIsDelivered)
