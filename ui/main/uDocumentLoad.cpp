@@ -1,8 +1,5 @@
 #include "ui/main/uDocumentLoad.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -25,9 +22,6 @@ void TDocumentLoad::Start()
 
 void TDocumentLoad::run()
 {
-    // Behind the window's own thread: the window is drawn first when both want the CPU.
-    // Linux gives each thread a nice value of its own.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice);
     try {
         FDesktop.LoadDocumentReportingWhileParsing();
         ended(std::nullopt);

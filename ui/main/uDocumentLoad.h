@@ -50,7 +50,6 @@ signals:
     void Progress();
 
 private:
-    static constexpr int BackgroundNice = 10;
     void run();
     void channelRead(std::unique_ptr<TXMLChannel> channel);
     void ended(std::optional<std::string> error);
