@@ -78,12 +78,6 @@ void TDocumentLoad::WaitForEnd()
     FChanged.wait(lock, [&] { return FEnded; });
 }
 
-bool TDocumentLoad::Ended() const
-{
-    const std::lock_guard lock(FMutex);
-    return FEnded;
-}
-
 TDocumentLoad::TTaken TDocumentLoad::TakeRead(std::size_t most)
 {
     const std::lock_guard lock(FMutex);

@@ -29,9 +29,8 @@ public:
     void Start();
     // Blocks until more than `count` channels have been read in all, or the load has ended.
     void WaitForMoreThan(std::size_t count);
+    // Blocks until the file was read to its end or found unreadable.
     void WaitForEnd();
-    // The load has ended: the file was read to its end or found unreadable.
-    bool Ended() const;
 
     struct TTaken {
         std::vector<std::unique_ptr<TXMLChannel>> Channels;
