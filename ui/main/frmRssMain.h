@@ -428,6 +428,7 @@ private:
     void ApplyDownload(std::int32_t id, TDownloadResult result);
     TDownloadedFeed ReadDownload(const TRssChannel& record, const std::string& text);
     void FollowAnnouncedFeed(TRssChannel& record, const std::string& address);
+    void PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const;
     void FinishRefreshRound();
     TRefreshRound FRound;
 

@@ -20,6 +20,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -178,7 +179,7 @@ void TfRssMain::ApplyDownload(std::int32_t id, TDownloadResult result)
         if (!result.Outcome.NotModified() || !result.Outcome.Validators.Empty())
             stored.SetValidators(result.Outcome.Validators.ETag, result.Outcome.Validators.LastModified);
         if (const int fresh = result.Outcome.NotModified() ? 0 : NewArticleCount(stored))
-            FRound.NewArticles.push_back({record.Title, fresh});
+            FRound.NewArticles.push_back({record.Title, fresh, record.Id});
     }
     RssTree->viewport()->update();
 }
@@ -209,13 +210,14 @@ void TfRssMain::FinishRefreshRound()
 {
     if (FRound.Updated == 0 && FRound.Failed == 0)
         return;
-    const TRefreshRound round = std::exchange(FRound, {});
+    TRefreshRound round = std::exchange(FRound, {});
     StatusText->setText(RefreshSummaryText(round.Updated, round.Failed));
     const bool inTray = !isVisible() && TrayIcon->isVisible();
     if (round.NewArticles.isEmpty() || !(isMinimized() || inTray))
         return;
     if (!FData.GetStoredValue("NotifyNewArticles").AsBoolean())
         return;
+    PutInTreeOrder(round.NewArticles);
     int total = 0;
     for (const TNewArticlesByChannel& channel : round.NewArticles)
         total += channel.Count;
@@ -223,6 +225,18 @@ void TfRssMain::FinishRefreshRound()
     const QString text = NewArticlesText(round.NewArticles);
     TrayIcon->showMessage(title, text, QSystemTrayIcon::Information);
     emit NewArticlesAnnounced(title, text);
+}
+
+// Downloads end in any order; the message lists the channels as the tree shows them, and
+// channels deleted since last.
+void TfRssMain::PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const
+{
+    const auto position = [this](const TNewArticlesByChannel& channel) {
+        TChannelRow* row = FindChannelNode(channel.ChannelId);
+        return row ? RssTree->indexOfTopLevelItem(row) : RssTree->ChannelRowCount();
+    };
+    std::stable_sort(channels.begin(), channels.end(),
+                     [&](const auto& a, const auto& b) { return position(a) < position(b); });
 }
 
 void TfRssMain::ShowQueueStatus(const QString& text)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // Why a channel's last refresh brought no feed.
 enum class TRefreshFailure {
     None,
@@ -45,6 +47,7 @@ QString RefreshSummaryText(int updated, int failed);
 struct TNewArticlesByChannel {
     QString Title;
     int Count = 0;
+    std::int32_t ChannelId = -1;
 };
 QString NewArticlesTitle(int count);
 QString NewArticlesText(const QList<TNewArticlesByChannel>& channels);

@@ -382,8 +382,11 @@ TEST_F(RefreshFreshnessTest, NewArticlesWhileMinimizedGiveOneMessageUnlessSwitch
     TickUntilPoolEmpty();
     EXPECT_TRUE(messages.empty());
 
-    // Minimized: one message sums up both channels.
-    Server.Add("/a.xml", testnet::Body(RssFeed("Kanál a", {{"další", "http://example.cz/a/dalsi"}})));
+    // Minimized: one message sums up both channels, in the tree's order even when the
+    // second channel's download ends first.
+    testnet::TEndpoint slowA = testnet::Body(RssFeed("Kanál a", {{"další", "http://example.cz/a/dalsi"}}));
+    slowA.Delay = std::chrono::milliseconds(300);
+    Server.Add("/a.xml", slowA);
     Server.Add("/b.xml", testnet::Body(RssFeed("Kanál b", {{"druhý", "http://example.cz/b/druhy"},
                                                           {"b0", "http://example.cz/b/0"}})));
     window.showMinimized();
