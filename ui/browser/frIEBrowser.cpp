@@ -167,6 +167,10 @@ void TIEBrowser::BindPage()
         // Our offline page is no navigation of the user's: only its title is taken.
         if (!std::exchange(showingOfflinePage_, false))
             emit NavigateComplete2(this, ie_->page()->url(), ok);
+        else if (std::exchange(reloadWhenOfflinePageShown_, false)) {
+            LoadRefusedDocument();
+            return;
+        }
         if (!ok)
             ShowOfflinePageIfRefused();
         IEDocumentComplete(ok);
@@ -223,7 +227,15 @@ void TIEBrowser::ShowOfflinePageIfRefused()
 void TIEBrowser::ForgetOfflinePage()
 {
     showingOfflinePage_ = false;
+    reloadWhenOfflinePageShown_ = false;
     offlinePageUrl_.clear();
+}
+
+void TIEBrowser::LoadRefusedDocument()
+{
+    const QUrl refused = offlinePageUrl_;
+    ForgetOfflinePage();
+    ie_->load(refused);
 }
 
 void TIEBrowser::IEDocumentComplete(bool /*ok*/)
@@ -340,11 +352,13 @@ void TIEBrowser::GoHome()
 
 void TIEBrowser::Refresh2()
 {
-    // The offline page stands for the refused document: that one is asked for again.
+    // The offline page stands for the refused document: that one is asked for again, once
+    // the offline page has ended loading (its end would otherwise pass for the document's).
     if (!offlinePageUrl_.isEmpty()) {
-        const QUrl refused = offlinePageUrl_;
-        ForgetOfflinePage();
-        ie_->load(refused);
+        if (showingOfflinePage_)
+            reloadWhenOfflinePageShown_ = true;
+        else
+            LoadRefusedDocument();
         return;
     }
     ie_->page()->triggerAction(QWebEnginePage::Reload);

@@ -107,6 +107,7 @@ private:
     void IEDocumentComplete(bool ok);
     void ShowOfflinePageIfRefused();
     void ForgetOfflinePage();
+    void LoadRefusedDocument();
     void IENewWindow(QWebEngineNewWindowRequest& request);
     void OpenInSeparateWindow(QWebEngineNewWindowRequest& request);
 
@@ -117,6 +118,7 @@ private:
     QString hoveredLink_;
     bool bound_ = true;
     bool showingOfflinePage_ = false; // the offline page is loading
+    bool reloadWhenOfflinePageShown_ = false; // a reload came before the offline page's end
     QUrl offlinePageUrl_;             // the document the offline page in view stands for
     quint64 loadCount_ = 0; // loads started, to drop stale title answers
 };

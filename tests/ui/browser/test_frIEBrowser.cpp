@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 using browser::TBrowser;
 using browser::TIEBrowser;
@@ -405,25 +406,54 @@ TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
     ASSERT_TRUE(WaitFor([&] { return Server.Hits("/img.png") == 1; }));
 }
 
-// Back online, reloading the offline page loads the document it stood for.
+// Back online, reloading the offline page loads the document it stood for, whenever the
+// reload comes: while the offline page is loading, when its title has come but its load has
+// not ended yet, or once it is shown.
 TEST_F(BrowserFrame, ReloadingTheOfflinePageOnlineLoadsTheRefusedDocument)
 {
-    Server.Route("/clanek", Page("<title>Článek</title>"));
-    auto frame = NewFrame();
-    frame->SetOffline(true);
-    ASSERT_TRUE(frame->Navigate2(Server.Url("/clanek").toString()));
-    ASSERT_TRUE(WaitFor([&] {
-        return RunScript(*frame, "document.title").toString() == "Pracuji offline";
-    }));
-    EXPECT_EQ(Server.Hits("/clanek"), 0);
-
-    frame->SetOffline(false);
-    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
-    frame->Refresh2();
-    ASSERT_TRUE(done.wait(kWaitMs));
-    EXPECT_TRUE(done.first().at(2).toBool());
-    EXPECT_EQ(Server.Hits("/clanek"), 1);
-    EXPECT_EQ(RunScript(*frame, "document.title").toString(), "Článek");
+    enum class When { WhileItLoads, AtItsTitle, OnceShown };
+    const struct {
+        When when;
+        QString path;
+    } cases[] = {{When::WhileItLoads, "/clanek-1"}, {When::AtItsTitle, "/clanek-2"}, {When::OnceShown, "/clanek-3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        Server.Route(c.path, Page("<title>Článek</title>"));
+        auto frame = NewFrame();
+        frame->SetOffline(true);
+        QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+        bool reloaded = false;
+        const auto reloadOnline = [&] {
+            if (std::exchange(reloaded, true))
+                return;
+            frame->SetOffline(false);
+            frame->Refresh2();
+        };
+        if (c.when == When::WhileItLoads) {
+            // Queued: runs right after the refused load's end has started the offline page.
+            QObject::connect(frame.get(), &TIEBrowser::NavigateComplete2, frame.get(),
+                             [&](TIEBrowser*, const QUrl&, bool ok) { if (!ok) reloadOnline(); },
+                             Qt::QueuedConnection);
+        } else if (c.when == When::AtItsTitle) {
+            QObject::connect(frame->IE()->page(), &QWebEnginePage::titleChanged, frame.get(),
+                             [&](const QString& title) { if (title == "Pracuji offline") reloadOnline(); });
+        }
+        ASSERT_TRUE(frame->Navigate2(Server.Url(c.path).toString()));
+        if (c.when == When::OnceShown) {
+            ASSERT_TRUE(WaitFor([&] {
+                return RunScript(*frame, "document.title").toString() == "Pracuji offline";
+            }));
+            EXPECT_EQ(Server.Hits(c.path), 0);
+            reloadOnline();
+        }
+        // The refused load ends first; the next end is the document's.
+        ASSERT_TRUE(WaitFor([&] { return done.size() >= 2; }));
+        EXPECT_TRUE(reloaded);
+        EXPECT_FALSE(done.at(0).at(2).toBool());
+        EXPECT_TRUE(done.at(1).at(2).toBool());
+        EXPECT_EQ(Server.Hits(c.path), 1);
+        EXPECT_EQ(RunScript(*frame, "document.title").toString(), "Článek");
+    }
 }
 
 TEST_F(BrowserFrame, HomeIsTheConfiguredHomePageElseBlank)
