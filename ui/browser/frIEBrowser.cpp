@@ -164,6 +164,8 @@ void TIEBrowser::BindPage()
     connect(page, &QWebEnginePage::loadStarted, this, [this] { ++loadCount_; });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         RecordNavigationState();
+        if (ok)
+            KeepLoginsThatWorked(this);
         // Our offline page is no navigation of the user's: only its title is taken.
         if (!std::exchange(showingOfflinePage_, false))
             emit NavigateComplete2(this, ie_->page()->url(), ok);

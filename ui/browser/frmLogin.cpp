@@ -6,11 +6,14 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace browser {
 
@@ -55,6 +58,25 @@ QSet<QString>& LoginsTried()
 {
     static QSet<QString> tried;
     return tried;
+}
+
+// Ticked logins typed for a page, kept once that page has loaded: a refused one is asked
+// for again before that and is dropped then.
+struct TLoginToKeep {
+    QPointer<QWidget> Page;
+    QString Key;
+    TLoginAnswer Login;
+};
+
+std::vector<TLoginToKeep>& LoginsToKeep()
+{
+    static std::vector<TLoginToKeep> logins;
+    return logins;
+}
+
+void ForgetLoginsToKeep(const std::function<bool(const TLoginToKeep&)>& which)
+{
+    std::erase_if(LoginsToKeep(), [&](const TLoginToKeep& login) { return !login.Page || which(login); });
 }
 
 QString TriedEntry(const QString& key, const TLoginAnswer& login)
@@ -132,6 +154,8 @@ void SetProxyLogin(const QString& proxyName, const QString& user, const QString&
 void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* authenticator)
 {
     const QString key = LoginKey(request);
+    // Asked again: whatever this page was given for the key was refused.
+    ForgetLoginsToKeep([&](const TLoginToKeep& login) { return login.Page == parent && login.Key == key; });
     if (const std::optional<TLoginAnswer> untried = UntriedLogin(request, key)) {
         authenticator->setUser(untried->User);
         authenticator->setPassword(untried->Password);
@@ -146,8 +170,22 @@ void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* 
     LoginsTried().insert(TriedEntry(key, *answer));
     authenticator->setUser(answer->User);
     authenticator->setPassword(answer->Password);
-    if (answer->Remember && Store().Keep)
-        Store().Keep(key, *answer);
+    if (answer->Remember && parent)
+        LoginsToKeep().push_back({parent, key, *answer});
+}
+
+void KeepLoginsThatWorked(QWidget* page)
+{
+    std::vector<TLoginToKeep> worked;
+    ForgetLoginsToKeep([&](const TLoginToKeep& login) {
+        if (login.Page != page)
+            return false;
+        worked.push_back(login);
+        return true;
+    });
+    for (const TLoginToKeep& login : worked)
+        if (Store().Keep)
+            Store().Keep(login.Key, login.Login);
 }
 
 TfLogin::TfLogin(const TLoginRequest& request, QWidget* parent)

@@ -49,11 +49,14 @@ void SetProxyLogin(const QString& proxyName, const QString& user, const QString&
 // "proxy host:port" for a proxy, "scheme://host:port realm" for a page's server.
 QString LoginKey(const TLoginRequest& request);
 
-// Answers the engine's question: with the settings' proxy login, then the kept login for
-// the request, each only once (asked again, the engine had it refused), else with what
-// the user types. A cancelled dialog leaves the authenticator empty, which makes the
-// engine give up.
+// Answers the engine's question for the page `parent`: with the settings' proxy login,
+// then the kept login for the request, each only once (asked again, the engine had it
+// refused), else with what the user types. A cancelled dialog leaves the authenticator
+// empty, which makes the engine give up. A typed login with "Zapamatovat" ticked waits for
+// KeepLoginsThatWorked; asked again for the same key first, it was refused and is not kept.
 void AnswerLogin(QWidget* parent, const TLoginRequest& request, QAuthenticator* authenticator);
+// The page has loaded: the ticked logins typed for it worked and are kept.
+void KeepLoginsThatWorked(QWidget* page);
 
 // The credentials dialog: user name, masked password and "Zapamatovat".
 class TfLogin : public QDialog {

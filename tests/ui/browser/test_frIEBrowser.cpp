@@ -522,7 +522,8 @@ TEST_F(BrowserFrame, DestroyedRightAfterItsPageCompleted)
 }
 
 // A kept login answers without asking; asked again for the same server and realm it was
-// refused, so the user is asked, and only a ticked box keeps the new one.
+// refused, so the user is asked. A ticked login is kept only once its page has loaded: one
+// that is asked for again first was refused and is dropped.
 TEST(Logins, KeptLoginFirstThenTheUserWhenItWasRefused)
 {
     std::map<QString, browser::TLoginAnswer> kept;
@@ -531,32 +532,43 @@ TEST(Logins, KeptLoginFirstThenTheUserWhenItWasRefused)
                                 return it == kept.end() ? std::nullopt : std::optional(it->second);
                             },
                             [&](const QString& key, const browser::TLoginAnswer& login) { kept[key] = login; }});
-    std::vector<browser::TLoginAnswer> answers{{"novy", "heslo2", false}, {"treti", "heslo3", true}};
+    std::vector<browser::TLoginAnswer> answers{
+        {"novy", "heslo2", false}, {"spatny", "heslo3", true}, {"treti", "heslo4", true}};
     int asked = 0;
     const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest&) {
         return std::optional(answers.at(asked++));
     });
     const browser::TLoginRequest request{QUrl("http://127.0.0.1:8080/tajne/stranka"), "clanky", QString()};
-    EXPECT_EQ(browser::LoginKey(request), "http://127.0.0.1:8080 clanky");
+    const QString key = browser::LoginKey(request);
+    EXPECT_EQ(key, "http://127.0.0.1:8080 clanky");
     EXPECT_EQ(browser::LoginKey({request.Url, "clanky", "proxy.cz:3128"}), "proxy proxy.cz:3128");
-    kept[browser::LoginKey(request)] = {"stary", "heslo1", true};
+    kept[key] = {"stary", "heslo1", true};
+    QWidget page, otherPage;
 
     QAuthenticator first;
-    browser::AnswerLogin(nullptr, request, &first);
+    browser::AnswerLogin(&page, request, &first);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(first.user(), "stary");
 
     QAuthenticator second; // the kept one was refused
-    browser::AnswerLogin(nullptr, request, &second);
+    browser::AnswerLogin(&page, request, &second);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(second.user(), "novy");
-    EXPECT_EQ(kept[browser::LoginKey(request)].User, "stary") << "not ticked: nothing kept";
 
     QAuthenticator third; // refused as well: the refused kept login is not tried again
-    browser::AnswerLogin(nullptr, request, &third);
+    browser::AnswerLogin(&page, request, &third);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(third.user(), "treti");
-    EXPECT_EQ(kept[browser::LoginKey(request)].Password, "heslo3");
+    EXPECT_EQ(third.user(), "spatny");
+
+    QAuthenticator fourth; // the ticked "spatny" was refused: it is never kept
+    browser::AnswerLogin(&page, request, &fourth);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(fourth.user(), "treti");
+    browser::KeepLoginsThatWorked(&otherPage);
+    EXPECT_EQ(kept[key].User, "stary") << "another page's load keeps nothing of this one";
+    browser::KeepLoginsThatWorked(&page);
+    EXPECT_EQ(kept[key].User, "treti");
+    EXPECT_EQ(kept[key].Password, "heslo4");
 
     // A cancelled dialog leaves the authenticator empty: the engine gives up.
     browser::SetLoginAsker([](QWidget*, const browser::TLoginRequest&) { return std::optional<browser::TLoginAnswer>(); });

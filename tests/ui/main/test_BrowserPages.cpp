@@ -717,7 +717,8 @@ TEST_F(BrowserPagesTest, TrayRestoreBringsAMaximizedWindowBackMaximized)
 
 // A proxy that asks for a login gets the setup dialog's user and password without a
 // question, once: refused, or with none set, the user is asked in the login dialog.
-// Only a ticked "Zapamatovat" keeps the typed login, which later answers unasked.
+// Only a ticked "Zapamatovat" keeps the typed login, once it worked, and it later answers
+// unasked.
 TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
 {
     Server.Add("/clanek.html", HtmlPage("Za proxy"));
@@ -728,6 +729,7 @@ TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
     const TAnswer typed({"jana", "tajne heslo", false});
     const TAnswer typedKept({"jana", "tajne heslo", true});
     const TAnswer typedWrong({"jana", "stare", false});
+    const TAnswer typedWrongKept({"jana", "stare", true});
     struct Case {
         const char* name;
         std::string user, password;   // in the setup dialog
@@ -743,6 +745,7 @@ TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
         {"kept login", "", "", true, {}, {"", right}, true},
         {"Storno", "", "", false, {std::nullopt}, {""}, false},
         {"refused typed login, then Storno", "", "", false, {typedWrong, std::nullopt}, {"", wrong}, false},
+        {"refused ticked login is not kept", "", "", false, {typedWrongKept, typed}, {"", wrong, right}, false},
     };
     browser::SetLoginAsker(nullptr); // the dialog
     for (const Case& c : cases) {
