@@ -16,6 +16,7 @@
 #include "ui/main/uQueueGauge.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -231,9 +232,11 @@ void TfRssMain::FinishRefreshRound()
 // channels deleted since last.
 void TfRssMain::PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const
 {
-    const auto position = [this](const TNewArticlesByChannel& channel) {
-        TChannelRow* row = FindChannelNode(channel.ChannelId);
-        return row ? RssTree->indexOfTopLevelItem(row) : RssTree->ChannelRowCount();
+    QHash<std::int32_t, int> rowOfChannel;
+    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
+        rowOfChannel.insert(RssTree->ChannelRowAt(i)->Record.Id, i);
+    const auto position = [&](const TNewArticlesByChannel& channel) {
+        return rowOfChannel.value(channel.ChannelId, RssTree->ChannelRowCount());
     };
     std::stable_sort(channels.begin(), channels.end(),
                      [&](const auto& a, const auto& b) { return position(a) < position(b); });
