@@ -21,6 +21,21 @@ TXMLChannel::TXMLChannel(std::string title, std::string link, std::string descri
 {
 }
 
+std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
+{
+    auto copy = std::make_unique<TXMLChannel>(FTitle, FLink, FDescription, FRssLink);
+    copy->FId = FId;
+    copy->FAutoLoad = FAutoLoad;
+    copy->FLastRefresh = FLastRefresh;
+    copy->FETag = FETag;
+    copy->FLastModified = FLastModified;
+    copy->FArticles.reserve(FArticles.size());
+    for (const auto& article : FArticles)
+        copy->FArticles.push_back(
+            std::make_unique<TXMLArticle>(article->Title(), article->Link(), article->Description(), article->Status()));
+    return copy;
+}
+
 TXMLArticle* TXMLChannel::AddArticle(std::string title, std::string link, std::string description,
                                      TArticleStatus status)
 {

@@ -44,6 +44,10 @@ public:
     TXMLChannel(TXMLChannel&&) = default;
     TXMLChannel& operator=(TXMLChannel&&) = default;
 
+    // A copy with every article and stored value, for writing while this channel goes on
+    // changing; the copy's articles have no tree rows.
+    std::unique_ptr<TXMLChannel> Clone() const;
+
     // Appends at the end; no duplicate check, no limit.
     TXMLArticle* AddArticle(std::string title, std::string link, std::string description,
                             TArticleStatus status);

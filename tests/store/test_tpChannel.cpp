@@ -1,8 +1,15 @@
 #include "store/tpChannel.h"
 
+#include "store/dmDesktop.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +60,44 @@ TEST(TXMLChannel, AddAndInsertPlaceArticlesWithoutDuplicateCheck)
     EXPECT_EQ(channel.Article(3), end);
     EXPECT_EQ(top->Status(), asRead);
     EXPECT_EQ(top->Node(), nullptr);
+}
+
+TEST(TXMLChannel, CloneIsWrittenAsTheOriginalAndStaysApartFromIt)
+{
+    TXMLChannel original("Zprávy \u20ac", "http://example.cz/", "Popis <b>", "http://example.cz/rss");
+    original.SetId(7);
+    original.SetAutoLoad(3);
+    original.SetLastRefresh(1'800'000'123);
+    original.SetValidators("\"v1\"", "Sat, 12 Dec 2026 10:00:00 GMT");
+    int row = 0;
+    original.AddArticle("Nový", "http://example.cz/1", "o <i>novém</i>", asNew)->SetNode(&row);
+    original.AddArticle("Nečtený", "http://example.cz/2", "", asUnread);
+    original.AddArticle("Přečtený", "http://example.cz/3", "text\r\n", asRead);
+
+    const std::unique_ptr<TXMLChannel> copy = original.Clone();
+    ASSERT_EQ(copy->ArticleCount(), 3);
+    EXPECT_EQ(copy->Id(), 7);
+    EXPECT_EQ(copy->Article(0)->Node(), nullptr) << "a copy has no tree rows";
+
+    const auto bytesOf = [](const TXMLChannel& channel) {
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("zorvane-clone-" + std::to_string(::getpid()) + ".xml"))
+                                     .string();
+        TDesktop(path).SaveDocument({&channel});
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        std::filesystem::remove(path);
+        return bytes.str();
+    };
+    EXPECT_EQ(bytesOf(*copy), bytesOf(original));
+
+    original.Article(0)->SetStatus(asRead);
+    original.SetTitle("jiný");
+    original.AddArticle("další", "http://example.cz/4", "", asNew);
+    EXPECT_EQ(copy->Article(0)->Status(), asNew);
+    EXPECT_EQ(copy->Title(), "Zprávy \u20ac");
+    EXPECT_EQ(copy->ArticleCount(), 3);
 }
 
 TEST(TXMLChannel, PositionsOutsideTheListAreReported)
