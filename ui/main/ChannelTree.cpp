@@ -213,7 +213,7 @@ bool TRssTree::AppendArticleRows(TChannelRow* row, int count)
     return anyNew;
 }
 
-void TRssTree::MarkReadByUrl(const QString& url)
+bool TRssTree::MarkReadByUrl(const QString& url)
 {
     const std::string link = url.toStdString();
     for (int i = 0; i < topLevelItemCount(); ++i) {
@@ -223,12 +223,14 @@ void TRssTree::MarkReadByUrl(const QString& url)
         TXMLArticle* article = record.Channel->FindArticleByLink(link);
         if (!article)
             continue;
+        const bool changed = article->Status() != asRead;
         article->SetStatus(asRead);
         if (auto* articleRow = static_cast<TArticleRow*>(article->Node()))
             articleRow->Record.Status = asRead;
         viewport()->update();
-        return;
+        return changed;
     }
+    return false;
 }
 
 void TRssTree::IterateNodes(bool deep, const TNodeCallback& callback) const

@@ -145,8 +145,9 @@ public:
     // fewer) and points each article at its row; true when any of them is new.
     bool AppendArticleRows(TChannelRow* row, int count);
 
-    // Marks the first article (from the top channel) with exactly this link read.
-    void MarkReadByUrl(const QString& url);
+    // Marks the first article (from the top channel) with exactly this link read; true
+    // when it was not read before.
+    bool MarkReadByUrl(const QString& url);
     // Walks the rows from the top: with deep every row in display order, otherwise the
     // channel rows only; stops when the callback returns false.
     void IterateNodes(bool deep, const TNodeCallback& callback) const;

@@ -7,6 +7,7 @@
 #include "settings/uPlacement.h"
 #include "store/dmDesktop.h"
 #include "ui/dialogs/uSite.h"
+#include "ui/main/uBackgroundSave.h"
 #include "ui/main/uDocumentLoad.h"
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
@@ -119,6 +120,9 @@ TfRssMain::~TfRssMain()
     UnregisterDropTarget();
     FLoaders.reset();
     ReleasePages();
+    // A save already running is let finish: the document outlives the window.
+    if (FBackgroundSave)
+        FBackgroundSave->WaitForEnd();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -332,6 +336,9 @@ void TfRssMain::createTimersAndTray()
     ScheduleTimer = new QTimer(this);
     ScheduleTimer->setObjectName("ScheduleTimer");
     ScheduleTimer->setInterval(ScheduleTickMs);
+    SaveTimer = new QTimer(this);
+    SaveTimer->setObjectName("SaveTimer");
+    SaveTimer->setSingleShot(true);
 
     TrayIcon = new QSystemTrayIcon(TImageLists::AppIcon(), this);
     TrayIcon->setObjectName("TrayIcon");
@@ -354,6 +361,7 @@ void TfRssMain::connectCommands()
             ShowErrorMessage(QString::fromStdString(error.what()));
         }
     });
+    connect(SaveTimer, &QTimer::timeout, this, &TfRssMain::SaveTimerTimer);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             TrayIconDblClick();
@@ -405,6 +413,7 @@ void TfRssMain::FormCreate()
     UpdateTimer->start();
     Scheduler.Start();
     ScheduleTimer->start();
+    CreateBackgroundSave();
     StartChannelLoad();
 }
 
@@ -476,6 +485,7 @@ void TfRssMain::FinishChannelLoad()
     FirstRunPending = RssTree->ChannelRowCount() == 0;
     UpdateActionStates();
     ShowUnreadCounts();
+    ArmSaveTimer(); // changes made while the file was read waited for its end
 }
 
 void TfRssMain::CompleteChannelLoad()
@@ -493,6 +503,7 @@ void TfRssMain::TakeOverCarriedLinks()
         for (const std::string& link : links)
             AddChannelByUrl(QString::fromStdString(link));
         FData.Links.clear();
+        FCarriedLinksInSettings = true;
     } else if (AutoActualize) {
         RefreshAllChannels();
     }
@@ -624,6 +635,7 @@ bool TfRssMain::FormCloseQuery()
         ShowErrorMessage(QString::fromStdString(error.what()));
         return false;
     }
+    EndBackgroundSaves();
     StopDownloadsForExit();
     RssTree->DeleteAllRows();
     return true;
@@ -640,13 +652,12 @@ void TfRssMain::StopDownloadsForExit()
 void TfRssMain::SaveChannels()
 {
     CompleteChannelLoad();
+    // The document is the background save's until it has ended; what it wrote may be
+    // older than the tree, which is written now.
+    if (FBackgroundSave)
+        FBackgroundSave->WaitForEnd();
     // Each channel is encoded just before it is written, never all of them at once.
-    std::vector<const TXMLChannel*> channels;
-    channels.reserve(static_cast<size_t>(RssTree->ChannelRowCount()));
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
-        if (const auto& channel = RssTree->ChannelRowAt(i)->Record.Channel)
-            channels.push_back(channel.get());
-    FDesktop.SaveDocument(channels);
+    FDesktop.SaveDocument(ChannelsInTreeOrder());
 }
 
 void TfRssMain::SavePlacement()
@@ -836,5 +847,6 @@ TChannelRow* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel)
     row->Record.Pending = true;
     DownloadQueue->Add(address, row->Record.Id);
     UpdateTimer->setInterval(BusyTickMs);
+    DataChanged();
     return row;
 }

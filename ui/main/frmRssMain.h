@@ -5,6 +5,7 @@
 
 #include "net/tpDownload.h"
 #include "store/uRefreshSchedule.h"
+#include "store/uSaveSchedule.h"
 #include "ui/main/ChannelTree.h"
 #include "ui/main/uQtDispatcher.h"
 #include "ui/main/uRefreshReport.h"
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -31,6 +33,7 @@ class QToolBar;
 class QUrl;
 class QWebEngineView;
 class TAboutForm;
+class TBackgroundSave;
 class TDesktop;
 class TData;
 class TDownloadQueue;
@@ -228,13 +231,29 @@ public:
     bool ChannelLoadRunning() const { return FDocumentLoad != nullptr; }
     // A data.xml up to this size is read whole before the window is built.
     static constexpr std::uintmax_t WholeLoadBytes = 256 * 1024;
-    // Writes the channels into data.xml in tree order; throws EDocumentError.
+    // Writes the channels into data.xml in tree order, after a background save that runs;
+    // throws EDocumentError.
     void SaveChannels();
     // After the save at close: abandons every download and waits at most
     // ExitWaitForDownloads for the loader threads to end.
     void StopDownloadsForExit();
     static constexpr std::chrono::milliseconds ExitWaitForDownloads{2000};
     void UpdateActionStates();
+
+    // ---- saving while the program runs (frmRssMainSave.cpp) ----
+    // Every change of what data.xml holds is reported here; it is written a moment later,
+    // on a thread, as SaveSchedule says.
+    void DataChanged();
+    // What has changed is written without waiting for the quiet moment (after a refresh).
+    void SaveChangesSoon();
+    // Starts the background save once it is due, unless data.xml is still being read or
+    // a save runs; whatever holds it back arms SaveTimer again when it ends.
+    void SaveTimerTimer();
+    bool BackgroundSaveRunning() const;
+    // The status bar's text when a background save fails ("Data nelze uložit: …").
+    static QString SaveFailedText(const QString& error);
+    // When the changes are saved; tests may set its clock.
+    TSaveSchedule SaveSchedule;
 
     // Members named as the window's parts are named; public for the program's other
     // parts (browser pages, dialogs) and for tests.
@@ -267,6 +286,7 @@ public:
     QTimer* UpdateTimer = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* ScheduleTimer = nullptr;
+    QTimer* SaveTimer = nullptr;
 
     QAction* AcExpand = nullptr;
     QAction* AcCollapse = nullptr;
@@ -431,6 +451,23 @@ private:
     void PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const;
     void FinishRefreshRound();
     TRefreshRound FRound;
+
+    // Saving while the program runs (frmRssMainSave.cpp).
+    void CreateBackgroundSave();
+    bool SavesAllowed() const;
+    void ArmSaveTimer();
+    void BackgroundSaveFinished(const QString& error);
+    void ForgetCarriedLinks();
+    // The stored channels in tree order.
+    std::vector<const TXMLChannel*> ChannelsInTreeOrder() const;
+    // After the close's save: the tree is emptied next and must never be written.
+    void EndBackgroundSaves();
+    TBackgroundSave* FBackgroundSave = nullptr;
+    bool FBackgroundSavesEnded = false;
+    QString FSaveFailure; // the status bar's text while the last background save failed
+    // Addresses carried over in the settings became channels; the settings still hold them
+    // until they are written after those channels were saved.
+    bool FCarriedLinksInSettings = false;
 
     TXMLDecoder& FDecoder;
     TDesktop& FDesktop;

@@ -232,14 +232,21 @@ void TfRssMain::OpenArticleRow(QTreeWidgetItem* row, bool focusPage)
         page->FocusDocument();
 
     node.Article->Status = asRead;
+    bool changed = false;
+    const auto markRead = [&changed](TXMLArticle* article) {
+        changed = changed || article->Status() != asRead;
+        article->SetStatus(asRead);
+    };
     if (TXMLChannel* channel = node.Channel->Channel.get()) {
         // The row's own article, also when its link had to be repaired for navigating.
         for (int i = 0; i < channel->ArticleCount(); ++i)
             if (channel->Article(i)->Node() == row)
-                channel->Article(i)->SetStatus(asRead);
+                markRead(channel->Article(i));
         if (TXMLArticle* article = channel->FindArticleByLink(url.toStdString()))
-            article->SetStatus(asRead);
+            markRead(article);
     }
+    if (changed)
+        DataChanged();
     RssTree->clearSelection();
     ShowUnreadCounts();
 }

@@ -121,6 +121,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         RssTree->DeleteArticleRows(row);
         RssTree->viewport()->update();
         ShowUnreadCounts();
+        DataChanged();
         break;
     }
 
@@ -128,8 +129,10 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         const std::int32_t id = node.Channel->Id;
         if (!AskYesNo(DeleteQuestion(node.Channel->Title), true))
             return;
-        if (TChannelRow* row = FindChannelNode(id))
+        if (TChannelRow* row = FindChannelNode(id)) {
             RssTree->DeleteChannelRow(row);
+            DataChanged();
+        }
         UpdateActionStates();
         ShowUnreadCounts();
         break;

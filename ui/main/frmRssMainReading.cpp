@@ -50,7 +50,8 @@ void TfRssMain::OpenRowFromTree(QTreeWidgetItem* row)
 
 void TfRssMain::MarkReadByUrl(const QString& url)
 {
-    RssTree->MarkReadByUrl(url);
+    if (RssTree->MarkReadByUrl(url))
+        DataChanged();
     ShowUnreadCounts();
 }
 
@@ -76,7 +77,8 @@ TChannelRow* TfRssMain::TargetChannelRow() const
 void TfRssMain::AcMarkChannelReadExecute()
 {
     if (TChannelRow* row = TargetChannelRow()) {
-        MarkChannelRead(*row);
+        if (MarkChannelRead(*row))
+            DataChanged();
         FilterBar->ApplyToRow(row);
         ShowUnreadCounts();
     }
@@ -84,10 +86,13 @@ void TfRssMain::AcMarkChannelReadExecute()
 
 void TfRssMain::AcMarkAllReadExecute()
 {
+    bool changed = false;
     for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
-        MarkChannelRead(*RssTree->ChannelRowAt(i));
+        changed = MarkChannelRead(*RssTree->ChannelRowAt(i)) || changed;
         FilterBar->ApplyToRow(RssTree->ChannelRowAt(i));
     }
+    if (changed)
+        DataChanged();
     ShowUnreadCounts();
 }
 

@@ -183,6 +183,7 @@ void TfRssMain::ApplyDownload(std::int32_t id, TDownloadResult result)
             FRound.NewArticles.push_back({record.Title, fresh, record.Id});
     }
     RssTree->viewport()->update();
+    DataChanged(); // the articles and the time of the refresh at least
 }
 
 // A feed of any format, or the feed address a web page announces. A page found at an
@@ -203,6 +204,7 @@ void TfRssMain::FollowAnnouncedFeed(TRssChannel& record, const std::string& addr
     record.AnnouncedRssLink = address;
     FLoaders->AddLoader(address, record.Id);
     RssTree->viewport()->update();
+    DataChanged();
 }
 
 // Once the pool is empty after a refresh: the summary in the status bar, and the message
@@ -211,6 +213,7 @@ void TfRssMain::FinishRefreshRound()
 {
     if (FRound.Updated == 0 && FRound.Failed == 0)
         return;
+    SaveChangesSoon();
     TRefreshRound round = std::exchange(FRound, {});
     StatusText->setText(RefreshSummaryText(round.Updated, round.Failed));
     const bool inTray = !isVisible() && TrayIcon->isVisible();

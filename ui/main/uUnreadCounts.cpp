@@ -60,14 +60,18 @@ QString TrayTooltipWithTotal(int total)
     return total > 0 ? QStringLiteral("Zorvane – nepřečtené články: %1").arg(total) : QStringLiteral("Zorvane");
 }
 
-void MarkChannelRead(TChannelRow& row)
+bool MarkChannelRead(TChannelRow& row)
 {
+    bool changed = false;
     if (TXMLChannel* channel = row.Record.Channel.get())
-        for (int i = 0; i < channel->ArticleCount(); ++i)
+        for (int i = 0; i < channel->ArticleCount(); ++i) {
+            changed = changed || channel->Article(i)->Status() != asRead;
             channel->Article(i)->SetStatus(asRead);
+        }
     for (int j = 0; j < row.childCount(); ++j)
         if (row.child(j)->type() == TArticleRow::RowType)
             static_cast<TArticleRow*>(row.child(j))->Record.Status = asRead;
+    return changed;
 }
 
 QTreeWidgetItem* NextUnreadRow(const TRssTree& tree, QTreeWidgetItem* from, bool forward)

@@ -18,8 +18,9 @@ int UnreadTotal(const TRssTree& tree);
 QString WindowTitleWithTotal(int total);
 QString TrayTooltipWithTotal(int total);
 
-// Marks every article of the row's channel read, those without a row too, and its rows.
-void MarkChannelRead(TChannelRow& row);
+// Marks every article of the row's channel read, those without a row too, and its rows;
+// true when any article was not read before.
+bool MarkChannelRead(TChannelRow& row);
 
 // The next (or previous) shown article row after (before) from, in display order across
 // channels, that is new or unread; from may be none (the search starts at the top or the
