@@ -172,12 +172,20 @@ TEST_F(SingleInstanceTest, SecondStartEndsWithoutSavingAndBringsTheFirstWindowFo
     WriteEarlierRun();
     QProcess& first = Start();
     ASSERT_TRUE(HoldsTheLock(first));
+    // The first instance saves the channel it made of the carried-over address a moment
+    // later, and then its settings let go of the address; after that it writes nothing.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return StateOf(DataFile()).Bytes.contains("prenesene.xml") &&
+                   !StateOf(SettingsFile()).Bytes.contains("Links");
+        },
+        StartBoundMs))
+        << "the first instance did not save the address it took over";
     QThread::msleep(1000); // the first instance's window is shown (minimized) and its loop runs
 
     const TFileState dataBefore = StateOf(DataFile());
     const TFileState settingsBefore = StateOf(SettingsFile());
     ASSERT_FALSE(dataBefore.Bytes.isEmpty());
-    ASSERT_TRUE(settingsBefore.Bytes.contains("Links"));
 
     QProcess& second = Start();
     ASSERT_TRUE(Ended(second)) << "the second instance does not end";
