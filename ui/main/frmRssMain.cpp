@@ -120,9 +120,11 @@ TfRssMain::~TfRssMain()
     UnregisterDropTarget();
     FLoaders.reset();
     ReleasePages();
-    // A save already running is let finish: the document outlives the window.
-    if (FBackgroundSave)
-        FBackgroundSave->WaitForEnd();
+    // A save already writing is let finish: the document outlives the window.
+    if (FBackgroundSave) {
+        FBackgroundSave->DropCopy();
+        FBackgroundSave->WaitForWrite();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -655,7 +657,7 @@ void TfRssMain::SaveChannels()
     // The document is the background save's until it has ended; what it wrote may be
     // older than the tree, which is written now.
     if (FBackgroundSave)
-        FBackgroundSave->WaitForEnd();
+        FBackgroundSave->WaitForWrite();
     // Each channel is encoded just before it is written, never all of them at once.
     FDesktop.SaveDocument(ChannelsInTreeOrder());
 }

@@ -1,8 +1,8 @@
 // Saving while the program runs: every change of what data.xml holds is reported to
-// DataChanged, and a moment later (SaveSchedule) the channels are copied in one go and
-// written on a thread of their own, so that the window goes on meanwhile. A failed save
-// is shown in the status bar and tried again later; the close still saves everything
-// itself (SaveChannels) and reports its own failure.
+// DataChanged, and a moment later (SaveSchedule) the channels are copied, a slice per
+// pass of the event loop, and written on a thread of their own, so that the window goes
+// on. A failed save is shown in the status bar and tried again later; the close still
+// saves everything itself (SaveChannels) and reports its own failure.
 
 #include "ui/main/frmRssMain.h"
 
@@ -18,7 +18,18 @@
 
 void TfRssMain::CreateBackgroundSave()
 {
-    FBackgroundSave = new TBackgroundSave(FDesktop, this);
+    FBackgroundSave = new TBackgroundSave(
+        FDesktop,
+        [this](std::size_t position, std::int32_t id) -> const TXMLChannel* {
+            // Where it was, unless rows were added or deleted since.
+            TChannelRow* row = static_cast<int>(position) < RssTree->ChannelRowCount()
+                                   ? RssTree->ChannelRowAt(static_cast<int>(position))
+                                   : nullptr;
+            if (!row || row->Record.Id != id)
+                row = FindChannelNode(id);
+            return row ? row->Record.Channel.get() : nullptr;
+        },
+        this);
     FBackgroundSave->setObjectName("BackgroundSave");
     connect(FBackgroundSave, &TBackgroundSave::Finished, this, &TfRssMain::BackgroundSaveFinished);
 }
@@ -75,12 +86,15 @@ void TfRssMain::SaveTimerTimer()
         ArmSaveTimer();
         return;
     }
-    std::vector<std::unique_ptr<TXMLChannel>> copies;
-    copies.reserve(static_cast<size_t>(RssTree->ChannelRowCount()));
-    for (const TXMLChannel* channel : ChannelsInTreeOrder())
-        copies.push_back(channel->Clone());
+    // The channels are copied from here on, a slice per pass of the event loop: a change
+    // made meanwhile waits for the next save.
+    std::vector<std::int32_t> ids;
+    ids.reserve(static_cast<size_t>(RssTree->ChannelRowCount()));
+    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
+        if (const TChannelRow* row = RssTree->ChannelRowAt(i); row->Record.Channel)
+            ids.push_back(row->Record.Id);
     SaveSchedule.Started();
-    FBackgroundSave->Start(std::move(copies));
+    FBackgroundSave->Start(std::move(ids));
 }
 
 void TfRssMain::BackgroundSaveFinished(const QString& error)
@@ -128,4 +142,5 @@ void TfRssMain::EndBackgroundSaves()
 {
     FBackgroundSavesEnded = true;
     SaveTimer->stop();
+    FBackgroundSave->DropCopy();
 }

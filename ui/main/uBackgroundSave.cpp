@@ -1,21 +1,57 @@
 #include "ui/main/uBackgroundSave.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <exception>
 #include <utility>
 
-TBackgroundSave::TBackgroundSave(TDesktop& desktop, QObject* parent) : QObject(parent), FDesktop(desktop) {}
+TBackgroundSave::TBackgroundSave(TDesktop& desktop, TFindChannel findChannel, QObject* parent)
+    : QObject(parent), FDesktop(desktop), FFindChannel(std::move(findChannel)), FCopyTimer(new QTimer(this))
+{
+    // The next slice comes at the next pass of the event loop, after what waited meanwhile.
+    FCopyTimer->setInterval(0);
+    FCopyTimer->setSingleShot(true);
+    connect(FCopyTimer, &QTimer::timeout, this, &TBackgroundSave::copySlice);
+}
 
 TBackgroundSave::~TBackgroundSave()
 {
-    WaitForEnd();
+    DropCopy();
+    WaitForWrite();
 }
 
-void TBackgroundSave::Start(std::vector<std::unique_ptr<TXMLChannel>> channels)
+void TBackgroundSave::Start(std::vector<std::int32_t> channelIds)
 {
     Q_ASSERT(!FRunning);
-    WaitForEnd();
+    WaitForWrite();
     FRunning = true;
-    FThread = std::thread([this, channels = std::move(channels)] {
+    FIds = std::move(channelIds);
+    FCopied = 0;
+    FCopies.clear();
+    FCopies.reserve(FIds.size());
+    copySlice();
+}
+
+void TBackgroundSave::copySlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (FCopied < FIds.size() && slice.elapsed() < CopySliceMs) {
+        if (const TXMLChannel* channel = FFindChannel(FCopied, FIds[FCopied]))
+            FCopies.push_back(channel->Clone());
+        ++FCopied;
+    }
+    if (FCopied < FIds.size())
+        FCopyTimer->start();
+    else
+        write();
+}
+
+void TBackgroundSave::write()
+{
+    FIds.clear();
+    FThread = std::thread([this, channels = std::move(FCopies)] {
         QString error;
         try {
             std::vector<const TXMLChannel*> written;
@@ -30,17 +66,33 @@ void TBackgroundSave::Start(std::vector<std::unique_ptr<TXMLChannel>> channels)
         }
         QMetaObject::invokeMethod(this, [this, error] { ended(error); }, Qt::QueuedConnection);
     });
+    FCopies.clear();
 }
 
-void TBackgroundSave::WaitForEnd()
+bool TBackgroundSave::Copying() const
+{
+    return FCopyTimer->isActive();
+}
+
+void TBackgroundSave::WaitForWrite()
 {
     if (FThread.joinable())
         FThread.join();
 }
 
+void TBackgroundSave::DropCopy()
+{
+    if (!Copying())
+        return;
+    FCopyTimer->stop();
+    FIds.clear();
+    FCopies.clear();
+    FRunning = false;
+}
+
 void TBackgroundSave::ended(const QString& error)
 {
-    WaitForEnd();
+    WaitForWrite();
     FRunning = false;
     emit Finished(error);
 }

@@ -6,6 +6,7 @@
 #include "tests/ui/main/uMainWindowFixture.h"
 #include "ui/dialogs/frmNewChannel.h"
 #include "ui/dialogs/qzDialogButtons.h"
+#include "ui/main/uBackgroundSave.h"
 #include "ui/main/uOpmlFiles.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 namespace {
 
@@ -256,6 +258,37 @@ TEST_F(SaveWhileRunningTest, ChangesDuringARunningSaveAreWrittenByTheNextSaveOrB
     saved = ReadDataXml();
     EXPECT_EQ(Statuses(*saved[0]), (std::vector<TArticleStatus>{asRead, asRead}));
     EXPECT_EQ(Statuses(*saved[1]), (std::vector<TArticleStatus>{asRead, asRead}));
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(SaveWhileRunningTest, ACloseWhileTheChannelsAreBeingCopiedWritesEveryChannelAndNothingAfter)
+{
+    // Big enough to be copied over several passes of the event loop.
+    std::vector<TChannelFixture> channels;
+    for (int c = 0; c < 500; ++c) {
+        TChannelFixture channel{"Kanál " + std::to_string(c), "http://127.0.0.1:9/" + std::to_string(c), {}};
+        for (int a = 0; a < 51; ++a)
+            channel.Articles.push_back({"Článek " + std::to_string(a) + " o počasí a světě",
+                                        "http://example.cz/" + std::to_string(c) + "/" + std::to_string(a), asUnread});
+        channels.push_back(std::move(channel));
+    }
+    WriteDataXml(channels);
+    TfRssMain& window = CreateWindowOnTestClock();
+    ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
+    auto* save = window.findChild<TBackgroundSave*>("BackgroundSave");
+    ASSERT_NE(save, nullptr);
+
+    window.MarkReadByUrl("http://example.cz/499/0");
+    SaveClockMs += TSaveSchedule::QuietMs;
+    window.SaveTimerTimer();
+    ASSERT_TRUE(save->Copying()) << "the copy took one pass: nothing to show";
+    ASSERT_TRUE(CloseWindow());
+    // What the copy would have gone on with after the close is an empty tree.
+    ASSERT_TRUE(WaitUntil([&] { return !window.BackgroundSaveRunning(); }));
+    QTest::qWait(100);
+    const auto saved = ReadDataXml();
+    ASSERT_EQ(saved.size(), 500u);
+    EXPECT_EQ(saved[499]->Article(0)->Status(), asRead);
     EXPECT_TRUE(Errors.empty());
 }
 
