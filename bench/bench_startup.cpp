@@ -7,6 +7,7 @@
 
 #ifdef ZORVANE_HAS_MAIN_WINDOW
 
+#include "bench/uBigStore.h"
 #include "decode/dmRss1Decoder.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
@@ -15,59 +16,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
-constexpr int ArticlesPerChannel = 51;
-
-std::string words(int count, int seed)
-{
-    static const char* const pool[] = {"zprávy", "svět", "nový", "článek", "dnešní", "technika", "počasí",
-                                       "Praha", "výsledky", "rozhovor", "analýza", "čtenáři", "týden"};
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        if (i)
-            text += ' ';
-        text += pool[(seed + i * 7) % 13];
-    }
-    return text;
-}
-
-// A program folder whose data.xml holds `channels` channels of 51 articles each: most
-// articles read, some unread, and every tenth channel with two new articles.
-class TProgramFolder {
-public:
-    explicit TProgramFolder(int channels)
-    {
-        TDesktop desktop((Dir.path() + "/data.xml").toStdString());
-        for (int c = 0; c < channels; ++c) {
-            TXMLChannel channel(words(3, c), "http://example.cz/" + std::to_string(c), words(8, c + 1),
-                                "http://127.0.0.1:9/feed" + std::to_string(c) + ".xml");
-            for (int a = 0; a < ArticlesPerChannel; ++a) {
-                const TArticleStatus status = (c % 10 == 0 && a < 2) ? asNew : a < 6 ? asUnread : asRead;
-                channel.AddArticle(words(6, c + a), "http://example.cz/" + std::to_string(c) + "/" + std::to_string(a),
-                                   words(30, a), status);
-            }
-            desktop.StoreChannel(channel);
-        }
-        desktop.SaveDocument();
-        qputenv("ZORVANE_HOME", Dir.path().toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Config.path());
-        TData data;
-        data.SetStoredValue("AutoActualize", false);
-        data.SaveStoredValues();
-    }
-
-private:
-    QTemporaryDir Dir;
-    QTemporaryDir Config;
-};
+using bench::TProgramFolder;
 
 class TPaintProbe : public QObject {
 public:
