@@ -120,6 +120,10 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         // A message in the notification area when a refresh brings new articles while
         // the window is minimized or hidden.
         {"NotifyNewArticles", true},
+        // The update-interval code (0..9) of channels whose own code is 0; 0: none.
+        {"DefaultAutoLoad", 0, 0, 9},
+        // Closing the window leaves the program running in the notification area.
+        {"KeepInTray", false},
     };
     return defs;
 }

@@ -3,6 +3,7 @@
 #include "platform/tpKeyStore.h"
 #include "settings/rssTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -37,6 +38,19 @@ int fieldOr(const std::vector<std::string>& fields, std::size_t i, int fallback)
 }
 
 } // namespace
+
+TPlacementRect FitOntoArea(const TPlacementRect& rect, const TPlacementRect& area)
+{
+    const int areaWidth = area.Right - area.Left;
+    const int areaHeight = area.Bottom - area.Top;
+    if (areaWidth <= 0 || areaHeight <= 0)
+        return rect;
+    const int width = std::clamp(rect.Right - rect.Left, 1, areaWidth);
+    const int height = std::clamp(rect.Bottom - rect.Top, 1, areaHeight);
+    const int left = std::clamp(rect.Left, area.Left, area.Right - width);
+    const int top = std::clamp(rect.Top, area.Top, area.Bottom - height);
+    return {left, top, left + width, top + height};
+}
 
 TPlacementStore::TPlacementStore(platform::TKeyStore& store, std::string section)
     : FStore(store), FSection(std::move(section))

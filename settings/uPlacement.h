@@ -53,6 +53,10 @@ struct TRestoredPlacement {
     std::optional<int> TreePanelWidth;
 };
 
+// The rectangle moved, and made smaller where it must, so that it lies wholly within area
+// (the screen it opens on, without its panels). An area of no size leaves it as it is.
+TPlacementRect FitOntoArea(const TPlacementRect& rect, const TPlacementRect& area);
+
 class TPlacementStore {
 public:
     explicit TPlacementStore(platform::TKeyStore& store, std::string section = "MainWin");

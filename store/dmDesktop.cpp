@@ -384,6 +384,7 @@ std::unique_ptr<TXMLChannel> TDesktop::readChannel(xmlNode* element) const
         GetElementText(element, "title"), GetElementText(element, "link"),
         GetElementText(element, "desc"), GetElementText(element, "rsslink"));
     channel->SetAutoLoad(StrToIntDef(xml::Attribute(element, "autoload"), 0));
+    channel->SetUserTitle(xml::Attribute(element, "usertitle"));
     channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
     channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
@@ -427,6 +428,8 @@ std::string TDesktop::encodeChannel(const TXMLChannel& channel)
     // Written only when known, so that a file from before them is written back as it was.
     if (channel.LastRefresh() != 0)
         xmlSetProp(element, X("lastrefresh"), X(std::to_string(channel.LastRefresh()).c_str()));
+    if (!channel.UserTitle().empty())
+        xmlSetProp(element, X("usertitle"), X(channel.UserTitle().c_str()));
     if (!channel.ETag().empty())
         xmlSetProp(element, X("etag"), X(channel.ETag().c_str()));
     if (!channel.LastModified().empty())
@@ -547,7 +550,7 @@ void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh)
 
 std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
 {
-    std::string page = "<h2> Obsah kanálu \"" + HtmlEscape(channel.Title()) + "\"</h2>";
+    std::string page = "<h2> Obsah kanálu \"" + HtmlEscape(channel.ShownTitle()) + "\"</h2>";
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
         // A feed that escapes '&' twice leaves "&amp;" in the stored link.

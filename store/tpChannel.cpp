@@ -24,6 +24,7 @@ TXMLChannel::TXMLChannel(std::string title, std::string link, std::string descri
 std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
 {
     auto copy = std::make_unique<TXMLChannel>(FTitle, FLink, FDescription, FRssLink);
+    copy->FUserTitle = FUserTitle;
     copy->FId = FId;
     copy->FAutoLoad = FAutoLoad;
     copy->FLastRefresh = FLastRefresh;

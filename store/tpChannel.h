@@ -63,6 +63,10 @@ public:
 
     const std::string& Description() const { return FDescription; }
     const std::string& Title() const { return FTitle; }
+    // The name the user gave the channel; empty: none, the feed's title is shown.
+    const std::string& UserTitle() const { return FUserTitle; }
+    // The name the channel is shown by: the user's, else the feed's.
+    const std::string& ShownTitle() const { return FUserTitle.empty() ? FTitle : FUserTitle; }
     const std::string& Link() const { return FLink; }
     const std::string& RssLink() const { return FRssLink; }
     std::int32_t Id() const { return FId; }
@@ -74,6 +78,7 @@ public:
     const std::string& LastModified() const { return FLastModified; }
 
     void SetTitle(std::string title) { FTitle = std::move(title); }
+    void SetUserTitle(std::string title) { FUserTitle = std::move(title); }
     void SetDescription(std::string description) { FDescription = std::move(description); }
     void SetLink(std::string link) { FLink = std::move(link); }
     void SetRssLink(std::string rssLink) { FRssLink = std::move(rssLink); }
@@ -90,6 +95,7 @@ private:
     std::vector<std::unique_ptr<TXMLArticle>> FArticles; // index 0 is the top
     std::string FDescription;
     std::string FTitle;
+    std::string FUserTitle;
     std::string FLink;
     std::string FRssLink;
     std::int32_t FId = 0;

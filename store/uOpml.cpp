@@ -165,7 +165,7 @@ std::unique_ptr<TXMLChannel> ChannelFromOutline(const TOpmlOutline& outline)
 TOpmlOutline OutlineFromChannel(const TXMLChannel& channel)
 {
     const bool ownHomeLink = !channel.Link().empty() && channel.Link() != channel.RssLink();
-    return {channel.Title(), channel.RssLink(), ownHomeLink ? channel.Link() : std::string()};
+    return {channel.ShownTitle(), channel.RssLink(), ownHomeLink ? channel.Link() : std::string()};
 }
 
 std::string OpmlDocument(const std::vector<TOpmlOutline>& channels, std::time_t created)

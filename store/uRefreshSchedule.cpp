@@ -39,7 +39,7 @@ std::int64_t TRefreshScheduler::SpreadOffset(std::int32_t id)
 
 std::optional<std::int64_t> TRefreshScheduler::DueAt(const TScheduledChannel& channel) const
 {
-    const auto interval = AutoLoadIntervalSeconds(channel.AutoLoad);
+    const auto interval = AutoLoadIntervalSeconds(channel.AutoLoad != 0 ? channel.AutoLoad : FDefaultAutoLoad);
     if (!interval)
         return std::nullopt;
     return std::max(channel.LastRefresh + *interval, FStart + SpreadOffset(channel.Id));

@@ -32,11 +32,15 @@ public:
 
     std::int64_t Now() const { return FClock(); }
     void SetClock(TSchedulerClock clock) { FClock = std::move(clock); }
+    // The interval code of channels without one of their own (code 0); 0 leaves them to
+    // refreshes by hand and at start-up.
+    void SetDefaultAutoLoad(std::int32_t code) { FDefaultAutoLoad = code; }
+    std::int32_t DefaultAutoLoad() const { return FDefaultAutoLoad; }
     // Starts the schedule at the clock's present time.
     void Start() { FStart = Now(); }
     std::int64_t StartTime() const { return FStart; }
 
-    // When the channel is due: its interval after its last refresh, but a channel that
+    // When the channel is due: its interval (the default one for code 0) after its last refresh, but a channel that
     // would be due before the start waits for its place in the start's spread. None for
     // a channel that is never refreshed by the schedule.
     std::optional<std::int64_t> DueAt(const TScheduledChannel& channel) const;
@@ -49,4 +53,5 @@ public:
 private:
     TSchedulerClock FClock;
     std::int64_t FStart = 0;
+    std::int32_t FDefaultAutoLoad = 0;
 };

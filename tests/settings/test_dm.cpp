@@ -9,7 +9,8 @@
 namespace {
 
 const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
-                                    "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles"};
+                                    "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles",
+                                    "DefaultAutoLoad", "KeepInTray"};
 
 using DataTest = TempConfigTest;
 
@@ -23,7 +24,7 @@ std::vector<std::string> texts(const TData& data)
 
 } // namespace
 
-TEST(StoredSettings, NineInTableOrderWithDefaultsOfTheirKinds)
+TEST(StoredSettings, ElevenInTableOrderWithDefaultsOfTheirKinds)
 {
     std::vector<std::string> names;
     for (const auto& def : StoredSettingDefs())
@@ -36,6 +37,8 @@ TEST(StoredSettings, NineInTableOrderWithDefaultsOfTheirKinds)
     EXPECT_EQ(data.GetStoredValue("UseProxy"), TStoredValue(false));
     EXPECT_EQ(data.GetStoredValue("CatchWin"), TStoredValue(false));
     EXPECT_EQ(data.GetStoredValue("NotifyNewArticles"), TStoredValue(true));
+    EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad"), TStoredValue(0));
+    EXPECT_EQ(data.GetStoredValue("KeepInTray"), TStoredValue(false));
     for (const char* name : {"ProxyHost", "ProxyPort", "ProxyUser", "ProxyPwd"})
         EXPECT_EQ(data.GetStoredValue(name), TStoredValue("")) << name;
     EXPECT_TRUE(data.Links.empty());
@@ -68,11 +71,11 @@ TEST(StoredSettings, FreeFunctionsUseTheModuleCreatedLast)
     EXPECT_THROW(GetStoredValue("CatchWin"), std::logic_error);
 }
 
-TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAllNine)
+TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAllOfThem)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -124,7 +127,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -134,6 +137,8 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
             data.SetStoredValue(SettingNames[i], saved[i]);
         data.SetStoredValue("CatchWin", true);
         data.SetStoredValue("NotifyNewArticles", false);
+        data.SetStoredValue("DefaultAutoLoad", 5);
+        data.SetStoredValue("KeepInTray", true);
         data.SaveStoredValues();
     }
     TData data;
@@ -151,6 +156,8 @@ TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)
     data.RestoreStoredValues();
     EXPECT_TRUE(data.GetStoredValue("UseProxy").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("NotifyNewArticles").AsText(), "True");
+    EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad").AsInteger(), 0) << "no default interval, as before";
+    EXPECT_FALSE(data.GetStoredValue("KeepInTray").AsBoolean()) << "a close ends the program, as before";
 }
 
 TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)
@@ -159,6 +166,7 @@ TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)
     Put("DataModul", "UseProxy", ScrambleValue("1"));
     Put("DataModul", "FontSize", ScrambleValue("7"));
     Put("DataModul", "CatchWin", "zzzz"); // non-hexadecimal pairs: "bR"
+    Put("DataModul", "DefaultAutoLoad", ScrambleValue("10")); // beyond the interval codes
     TData data;
     data.RestoreStoredValues();
     EXPECT_EQ(data.GetStoredValue("AutoActualize").AsText(), "True");
@@ -166,6 +174,7 @@ TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)
     EXPECT_TRUE(data.GetStoredValue("UseProxy").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsText(), "1");
     EXPECT_EQ(data.GetStoredValue("CatchWin").AsText(), "False");
+    EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad").AsText(), "0");
 }
 
 TEST_F(DataTest, UpperCaseAndOddLengthStoredValuesRead)

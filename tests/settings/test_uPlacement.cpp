@@ -164,3 +164,24 @@ TEST_F(PlacementTest, StoredShowCmdIsRead)
     Put("MainWin", "ShowCmd", "normal");
     EXPECT_EQ(placement.Restore(WindowOn(1920, 1080)).Show, TRestoredShow::Maximized);
 }
+
+TEST(Placement, FittedOntoTheScreenItOpensOn)
+{
+    const TPlacementRect screen{0, 0, 1600, 1000};
+    struct TCase {
+        const char* what;
+        TPlacementRect stored, area, fitted;
+    };
+    const TCase cases[] = {
+        {"inside: as it is", {100, 50, 900, 650}, screen, {100, 50, 900, 650}},
+        {"larger than the screen: the screen's size", {0, 0, 2600, 1640}, screen, {0, 0, 1600, 1000}},
+        {"larger and off to the side", {300, 200, 2900, 1840}, screen, {0, 0, 1600, 1000}},
+        {"past the right and bottom edges: moved back", {1200, 800, 1800, 1300}, screen, {1000, 500, 1600, 1000}},
+        {"above and left of the screen: moved in", {-500, -40, 300, 560}, screen, {0, 0, 800, 600}},
+        {"a second screen right of the first", {1500, 100, 2300, 700}, {1600, 0, 3520, 1080}, {1600, 100, 2400, 700}},
+        {"a panel above the area", {0, 0, 800, 600}, {0, 32, 1600, 1000}, {0, 32, 800, 632}},
+        {"no area known: left alone", {-10, -10, 5000, 4000}, {0, 0, 0, 0}, {-10, -10, 5000, 4000}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(FitOntoArea(c.stored, c.area), c.fitted) << c.what;
+}

@@ -107,3 +107,21 @@ TEST(RefreshSchedule, InjectedClockIsTheSchedulesTime)
     EXPECT_EQ(scheduler.Now(), T0 + 90);
     EXPECT_EQ(scheduler.StartTime(), T0);
 }
+
+TEST(RefreshSchedule, ChannelsWithoutTheirOwnIntervalFollowTheDefaultOne)
+{
+    TRefreshScheduler scheduler = StartedAt(T0);
+    const std::int64_t last = T0 + 2 * Minute;
+    const TScheduledChannel own{1, 9, last};     // once a day
+    const TScheduledChannel without{2, 0, last}; // none of its own
+    const std::int64_t hourLater = last + 60 * Minute;
+
+    EXPECT_EQ(scheduler.DueChannels({own, without}, hourLater), std::vector<std::int32_t>{})
+        << "no default: a channel without an interval is left to refreshes by hand";
+    scheduler.SetDefaultAutoLoad(5); // 1 hour
+    EXPECT_EQ(scheduler.DueChannels({own, without}, hourLater - 1), std::vector<std::int32_t>{});
+    EXPECT_EQ(scheduler.DueChannels({own, without}, hourLater), std::vector<std::int32_t>{2})
+        << "the default applies to code 0 only; a channel's own interval stays its own";
+    EXPECT_EQ(scheduler.DueAt({3, 0, 0}), T0 + TRefreshScheduler::SpreadOffset(3))
+        << "never refreshed: due in the start's spread";
+}
