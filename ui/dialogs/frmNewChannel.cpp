@@ -18,6 +18,10 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     EdChannelName->setMinimumWidth(432);
     auto* addressLabel = new QLabel(QStringLiteral("Adresa RSS kanálu"), Client);
     addressLabel->setBuddy(EdChannelName);
+    EdTitle = new QLineEdit(Client);
+    EdTitle->setPlaceholderText(QStringLiteral("podle kanálu"));
+    auto* titleLabel = new QLabel(QStringLiteral("Název kanálu"), Client);
+    titleLabel->setBuddy(EdTitle);
 
     TrackBar = new QSlider(Qt::Horizontal, Client);
     TrackBar->setRange(0, static_cast<int>(std::size(AutoLoadLabels)) - 1);
@@ -35,12 +39,16 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     grid->addWidget(addressLabel, 0, 0, 1, 2);
     grid->addWidget(EdChannelName, 1, 0, 1, 2);
     grid->setRowMinimumHeight(2, 12);
-    grid->addWidget(intervalLabel, 3, 0, 1, 2);
-    grid->addWidget(TrackBar, 4, 0);
-    grid->addWidget(TrackLabel, 4, 1);
+    grid->addWidget(titleLabel, 3, 0, 1, 2);
+    grid->addWidget(EdTitle, 4, 0, 1, 2);
+    grid->setRowMinimumHeight(5, 12);
+    grid->addWidget(intervalLabel, 6, 0, 1, 2);
+    grid->addWidget(TrackBar, 7, 0);
+    grid->addWidget(TrackLabel, 7, 1);
     grid->setColumnStretch(1, 1);
 
-    setTabOrder(EdChannelName, TrackBar);
+    setTabOrder(EdChannelName, EdTitle);
+    setTabOrder(EdTitle, TrackBar);
 }
 
 QString TfNewChannel::IntervalName(int position)
@@ -52,11 +60,22 @@ QString TfNewChannel::IntervalName(int position)
 
 void TfNewChannel::TrackBarChange(int position)
 {
-    TrackLabel->setText(IntervalName(position));
+    // Position 0 is "no interval of its own": with a default interval, that one applies.
+    if (position == 0 && FDefaultInterval > 0)
+        TrackLabel->setText(QStringLiteral("Výchozí (%1)").arg(IntervalName(FDefaultInterval)));
+    else
+        TrackLabel->setText(IntervalName(position));
 }
 
-void TfNewChannel::Prepare(const QString& address, int autoLoad)
+void TfNewChannel::SetDefaultInterval(int code)
 {
+    FDefaultInterval = code;
+    TrackBarChange(TrackBar->value());
+}
+
+void TfNewChannel::Prepare(const QString& address, int autoLoad, const QString& title)
+{
+    EdTitle->setText(title);
     EdChannelName->setText(address);
     TrackBar->setValue(autoLoad);
     EdChannelName->selectAll();
@@ -71,4 +90,9 @@ QString TfNewChannel::Address() const
 int TfNewChannel::AutoLoad() const
 {
     return TrackBar->value();
+}
+
+QString TfNewChannel::Title() const
+{
+    return EdTitle->text().trimmed();
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmSetup.h"
 
 #include "settings/dm.h"
+#include "store/tpChannel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,14 @@ void TfSetup::CreateControls()
     CbTextSize->addItems({QStringLiteral("Malé"), QStringLiteral("Normální"), QStringLiteral("Velké")});
     CbTextSize->setCurrentIndex(1);
     textSizeLabel->setBuddy(CbTextSize);
+    ChxKeepInTray = new QCheckBox(QStringLiteral("Po zavření okna běžet v oznamovací oblasti"), content);
+    ChxKeepInTray->setToolTip(QStringLiteral("Program skončí až příkazem Ukončit v nabídce ikony"));
+    auto* intervalLabel = new QLabel(QStringLiteral("Výchozí interval aktualizace"), content);
+    CbDefaultInterval = new QComboBox(content);
+    for (const char* name : AutoLoadLabels)
+        CbDefaultInterval->addItem(QString::fromUtf8(name));
+    CbDefaultInterval->setToolTip(QStringLiteral("Jak často se aktualizují kanály, které nemají interval nastaven samy"));
+    intervalLabel->setBuddy(CbDefaultInterval);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Proxy"), content);
     ChxUseProxy = new QCheckBox(QStringLiteral("Použít proxy"), GroupBox1);
@@ -109,7 +118,10 @@ void TfSetup::CreateControls()
     grid->addWidget(textSizeLabel, 0, 1);
     grid->addWidget(CbTextSize, 1, 1);
     grid->addWidget(ChxNotifyNewArticles, 2, 1);
-    grid->addWidget(GroupBox1, 3, 0, 1, 2);
+    grid->addWidget(intervalLabel, 3, 0);
+    grid->addWidget(CbDefaultInterval, 3, 1);
+    grid->addWidget(ChxKeepInTray, 4, 0, 1, 2);
+    grid->addWidget(GroupBox1, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -119,11 +131,11 @@ void TfSetup::CreateControls()
     frame->setSizeConstraint(QLayout::SetFixedSize);
     content->setMinimumWidth(qzDialogButtons1->sizeHint().width());
 
-    QWidget* order[] = {ChxAutoStart, CbTextSize, EdProxyHost, EdProxyPort, EdProxyUser,
-                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles};
+    QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, EdProxyHost, EdProxyPort, EdProxyUser,
+                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* previous = ChxNotifyNewArticles;
+    QWidget* previous = ChxKeepInTray;
     for (QPushButton* button : qzDialogButtons1->ButtonList()) {
         setTabOrder(previous, button);
         previous = button;
@@ -141,6 +153,9 @@ void TfSetup::FormCreate()
     EdProxyPwd->setText(storedText(FData, "ProxyPwd"));
     CatchWinCbx->setChecked(storedBoolean(FData, "CatchWin", false));
     ChxNotifyNewArticles->setChecked(storedBoolean(FData, "NotifyNewArticles", true));
+    ChxKeepInTray->setChecked(storedBoolean(FData, "KeepInTray", false));
+    CbDefaultInterval->setCurrentIndex(std::clamp(storedInteger(FData, "DefaultAutoLoad", 0), 0,
+                                                  CbDefaultInterval->count() - 1));
     CheckButtons();
 }
 
@@ -171,6 +186,8 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("ProxyPwd", EdProxyPwd->text().toStdString());
     FData.SetStoredValue("CatchWin", CatchWinCbx->isChecked());
     FData.SetStoredValue("NotifyNewArticles", ChxNotifyNewArticles->isChecked());
+    FData.SetStoredValue("DefaultAutoLoad", CbDefaultInterval->currentIndex());
+    FData.SetStoredValue("KeepInTray", ChxKeepInTray->isChecked());
 }
 
 void TfSetup::done(int result)

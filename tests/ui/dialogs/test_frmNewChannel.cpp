@@ -85,3 +85,36 @@ TEST(TfNewChannel, EmptyAddressIsAcceptedAndEscCancels)
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(dialog.Address(), "");
 }
+
+TEST(TfNewChannel, NameBoxShowsTheChannelsNameAndHandsBackWhatWasTyped)
+{
+    TfNewChannel dialog;
+    dialog.Prepare(QStringLiteral("http://example.org/rss"), 0, QStringLiteral("Zprávy z Prahy"));
+    const int result = dlgtest::ExecWith(dialog, [&](QWidget*) {
+        dialog.EdTitle->selectAll();
+        dialog.EdTitle->insert(QStringLiteral("  Moje zprávy ")); // typed over the selected name
+        QTest::keyClick(dialog.EdTitle, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(dialog.Title(), "Moje zprávy") << "trimmed";
+    EXPECT_EQ(dialog.Address(), "http://example.org/rss");
+
+    // Adding: the name box starts empty; left so, the feed's title is used.
+    dialog.Prepare(QStringLiteral("http://"), 0);
+    EXPECT_EQ(dialog.Title(), "");
+    EXPECT_FALSE(dialog.EdTitle->placeholderText().isEmpty());
+}
+
+TEST(TfNewChannel, PositionZeroNamesTheDefaultIntervalWhenThereIsOne)
+{
+    TfNewChannel dialog;
+    dialog.Prepare(QStringLiteral("http://example.org/rss"), 0);
+    EXPECT_EQ(dialog.TrackLabel->text(), "Vypnuto");
+    dialog.SetDefaultInterval(5);
+    EXPECT_EQ(dialog.TrackLabel->text(), "Výchozí (1 hodinu)");
+    dialog.Prepare(QStringLiteral("http://example.org/rss"), 2);
+    EXPECT_EQ(dialog.TrackLabel->text(), "10 minut") << "a channel's own interval is named as it is";
+    dialog.SetDefaultInterval(0);
+    dialog.Prepare(QStringLiteral("http://example.org/rss"), 0);
+    EXPECT_EQ(dialog.TrackLabel->text(), "Vypnuto");
+}

@@ -69,6 +69,9 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_FALSE(dialog.ChxUseProxy->isChecked());
     EXPECT_FALSE(dialog.CatchWinCbx->isChecked());
     EXPECT_TRUE(dialog.ChxNotifyNewArticles->isChecked()) << "on by default";
+    EXPECT_EQ(dialog.CbDefaultInterval->count(), 10);
+    EXPECT_EQ(dialog.CbDefaultInterval->currentText(), "Vypnuto") << "no default interval";
+    EXPECT_FALSE(dialog.ChxKeepInTray->isChecked()) << "a close ends the program";
     for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_FALSE(edit->isEnabled());
@@ -94,6 +97,8 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
         earlier.SetStoredValue("ProxyPwd", "heslo ž");
         earlier.SetStoredValue("CatchWin", true);
         earlier.SetStoredValue("NotifyNewArticles", false);
+        earlier.SetStoredValue("DefaultAutoLoad", 9);
+        earlier.SetStoredValue("KeepInTray", true);
         earlier.SaveStoredValues();
     }
     TData data;
@@ -109,6 +114,8 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
     EXPECT_TRUE(dialog.EdProxyPwd->isEnabled());
     EXPECT_TRUE(dialog.CatchWinCbx->isChecked());
     EXPECT_FALSE(dialog.ChxNotifyNewArticles->isChecked());
+    EXPECT_EQ(dialog.CbDefaultInterval->currentText(), "1 denně");
+    EXPECT_TRUE(dialog.ChxKeepInTray->isChecked());
 }
 
 TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
@@ -149,6 +156,8 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
         dialog.ChxAutoStart->setChecked(false);
         dialog.CatchWinCbx->setChecked(true);
         dialog.ChxNotifyNewArticles->setChecked(false);
+        dialog.CbDefaultInterval->setCurrentIndex(5);
+        dialog.ChxKeepInTray->setChecked(true);
     }), mrOk);
     EXPECT_EQ(hostWhileOpen, "changed.example.cz");
     EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
@@ -158,6 +167,8 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Data.GetStoredValue("AutoActualize"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("CatchWin"), TStoredValue(true));
     EXPECT_EQ(Data.GetStoredValue("NotifyNewArticles"), TStoredValue(false));
+    EXPECT_EQ(Data.GetStoredValue("DefaultAutoLoad"), TStoredValue(5));
+    EXPECT_EQ(Data.GetStoredValue("KeepInTray"), TStoredValue(true));
 }
 
 TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)
