@@ -259,6 +259,18 @@ const QPixmap& ChannelLamp(const TTreeIcons& icons, const TRssChannel& channel)
     return channel.Error.Failed() ? icons.Failed : icons.Fresh;
 }
 
+QString ChannelSecondLine(const TRssChannel& channel)
+{
+    if (!channel.Description.trimmed().isEmpty() || !channel.Channel)
+        return channel.Description;
+    for (const std::string& address : {channel.Channel->Link(), channel.Channel->RssLink()}) {
+        const QString host = QUrl(QString::fromStdString(address)).host();
+        if (!host.isEmpty())
+            return host;
+    }
+    return channel.Description;
+}
+
 QString TRssTree::HintText(QTreeWidgetItem* row)
 {
     const TNodeClass node = ClassifyNode(row);

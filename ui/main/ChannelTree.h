@@ -103,6 +103,10 @@ struct TTreeIcons {
 // its last refresh failed, else fresh.
 const QPixmap& ChannelLamp(const TTreeIcons& icons, const TRssChannel& channel);
 
+// The second line of a channel row: its description, or the host of its site (else of
+// its feed) for a channel that describes itself with nothing.
+QString ChannelSecondLine(const TRssChannel& channel);
+
 // Called for each row by IterateNodes; returns true to go on.
 using TNodeCallback = std::function<bool(QTreeWidgetItem* row)>;
 

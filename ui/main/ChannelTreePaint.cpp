@@ -68,7 +68,7 @@ void TRssTreeDelegate::paintChannelRow(QPainter* painter, const QStyleOptionView
                    r.top() + 2, QStringLiteral("(%1)").arg(unread));
     painter->setFont(FTree->RowFont(false, false));
     painter->setPen(descriptionColor);
-    drawTextAt(painter, r.left() + 20, r.top() + metrics.SecondLineOffset, row.Record.Description);
+    drawTextAt(painter, r.left() + 20, r.top() + metrics.SecondLineOffset, ChannelSecondLine(row.Record));
 
     const TTreeIcons& icons = FTree->Icons();
     painter->drawPixmap(r.left() + 2, r.top() + 2, ChannelLamp(icons, row.Record));

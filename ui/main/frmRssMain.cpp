@@ -19,6 +19,7 @@
 #include "ui/main/uShortcuts.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
+#include "ui/main/uToolbarFit.h"
 #include "ui/main/uTreeSplitter.h"
 #include "zorvane_version.h"
 
@@ -181,6 +182,8 @@ void TfRssMain::createToolBar()
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(32, 32));
     addToolBar(Qt::TopToolBarArea, ToolBar1);
+    // Smaller icons, then icons alone, when the window is too narrow for every command.
+    ToolbarFit = new TToolbarFit(ToolBar1);
     const QList<QAction*> groups[] = {
         {AcExpand, AcCollapse, AcFilter},
         {AcAddChannel, AcEditLink, AcDeleteLink},
@@ -345,6 +348,7 @@ void TfRssMain::createTimersAndTray()
     TrayIcon = new QSystemTrayIcon(TImageLists::AppIcon(), this);
     TrayIcon->setObjectName("TrayIcon");
     TrayIcon->setToolTip(QStringLiteral("Zorvane"));
+    CreateTrayMenu();
 }
 
 void TfRssMain::connectCommands()
@@ -364,10 +368,6 @@ void TfRssMain::connectCommands()
         }
     });
     connect(SaveTimer, &QTimer::timeout, this, &TfRssMain::SaveTimerTimer);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            TrayIconDblClick();
-    });
     connect(RssTree, &QTreeWidget::itemSelectionChanged, this, &TfRssMain::RssTreeChange);
     connect(RssTree, &QWidget::customContextMenuRequested, this, &TfRssMain::TreeMenuPopup);
     connect(TabSet->tabBar(), &QWidget::customContextMenuRequested, this, &TfRssMain::IEPageMenuPopup);
@@ -384,11 +384,13 @@ void TfRssMain::FormCreate()
     LoadTypedUrls();
     CreatePagesList();
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    RssTree->SetIcons({TImageLists::TreeImage(TTreeImage::PendingLamp),
-                       TImageLists::TreeImage(TTreeImage::FreshLamp),
-                       TImageLists::TreeImage(TTreeImage::NewMark),
-                       TImageLists::TreeImage(TTreeImage::UnreadMark),
-                       TImageLists::TreeImage(TTreeImage::FailedLamp)});
+    // Drawn for the screen's scale, so that a scaled screen gets sharp lamps and marks.
+    const qreal scale = devicePixelRatioF();
+    RssTree->SetIcons({TImageLists::TreeImage(TTreeImage::PendingLamp, 16, scale),
+                       TImageLists::TreeImage(TTreeImage::FreshLamp, 16, scale),
+                       TImageLists::TreeImage(TTreeImage::NewMark, 16, scale),
+                       TImageLists::TreeImage(TTreeImage::UnreadMark, 16, scale),
+                       TImageLists::TreeImage(TTreeImage::FailedLamp, 16, scale)});
     LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     DownloadQueue = new TDownloadQueue(
@@ -401,6 +403,8 @@ void TfRssMain::FormCreate()
     ApplyProxyValues(); // before the first page asks for anything
     AutoActualize = FData.GetStoredValue("AutoActualize").AsBoolean();
     FontSize = FData.GetStoredValue("FontSize").AsInteger();
+    ApplyDefaultIntervalSetting();
+    ApplyTraySetting();
     QDir().mkpath(QString::fromStdString(FData.GetLoadedDir()));
 
     RegisterDropTarget();
@@ -544,7 +548,17 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
     }
     // A placement without bounds still says how the window was shown.
     if (placement.Bounds) {
-        const TPlacementRect& r = *placement.Bounds;
+        // Stored on another screen (or at another scale), it is fitted onto this one.
+        const TPlacementRect& stored = *placement.Bounds;
+        const QPoint centre((stored.Left + stored.Right) / 2, (stored.Top + stored.Bottom) / 2);
+        const QScreen* opensOn = QGuiApplication::screenAt(centre);
+        if (!opensOn)
+            opensOn = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        TPlacementRect r = stored;
+        if (opensOn) {
+            const QRect area = opensOn->availableGeometry();
+            r = FitOntoArea(stored, {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+        }
         setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     } else {
         ApplyFirstPlacement();
@@ -611,6 +625,8 @@ void TfRssMain::Timer1Timer()
 
 void TfRssMain::closeEvent(QCloseEvent* event)
 {
+    if (CloseIntoTray(event))
+        return;
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -700,7 +716,7 @@ void TfRssMain::changeEvent(QEvent* event)
 void TfRssMain::ApplicationEvents1Minimize()
 {
     // Without a notification area the window stays on the taskbar, or it could not come back.
-    if (!isMinimized() || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!isMinimized() || !SystemTrayAvailable())
         return;
     TrayIcon->show();
     hide();
@@ -708,7 +724,8 @@ void TfRssMain::ApplicationEvents1Minimize()
 
 void TfRssMain::ApplicationEvents1Restore()
 {
-    TrayIcon->hide();
+    if (!KeepsRunningInTray())
+        TrayIcon->hide();
 }
 
 void TfRssMain::TrayIconDblClick()
@@ -769,7 +786,7 @@ TChannelRow* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLC
     if (received)
         TDesktop::MergeChannel(stored, *received);
 
-    record.Title = QString::fromStdString(stored.Title());
+    record.Title = QString::fromStdString(stored.ShownTitle());
     record.Description = QString::fromStdString(stored.Description());
     stored.SetId(record.Id);
 
@@ -795,6 +812,11 @@ void TfRssMain::ApplyFontSizeSetting()
 {
     FontSize = FData.GetStoredValue("FontSize").AsInteger();
     RssTree->SetFontSize(FontSize);
+}
+
+void TfRssMain::ApplyDefaultIntervalSetting()
+{
+    Scheduler.SetDefaultAutoLoad(FData.GetStoredValue("DefaultAutoLoad").AsInteger());
 }
 
 void TfRssMain::CbxViewChange(int index)
@@ -832,11 +854,12 @@ void TfRssMain::UpdateActionStates()
     UpdateBrowserActionStates();
 }
 
-void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad)
+void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad, const QString& userTitle)
 {
     const std::string address = url.toStdString();
     auto channel = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
     channel->SetAutoLoad(autoLoad);
+    channel->SetUserTitle(userTitle.toStdString());
     AddChannel(std::move(channel));
 }
 

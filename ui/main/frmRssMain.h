@@ -47,6 +47,8 @@ class TPageDownloads;
 class TQueueGauge;
 class TXMLDecoder;
 class TTreeFilterBar;
+class TTrayMenu;
+class TToolbarFit;
 class TTreeSplitter;
 struct TRestoredPlacement;
 
@@ -87,6 +89,8 @@ public:
     void AcCollapseExecute();
     // Re-reads FontSize after the settings dialog: every row takes its new height at once.
     void ApplyFontSizeSetting();
+    // Reads DefaultAutoLoad into the schedule: channels without their own interval follow it.
+    void ApplyDefaultIntervalSetting();
     // The filter bar's choice (0 all, 1 new only, 2 new and unread).
     void CbxViewChange(int index);
 
@@ -109,6 +113,11 @@ public:
     void AcNextPageExecute(int step);
     // The program's help page in a new page.
     void AcHelpExecute();
+    // "Pomoc" of a modal dialog: the help page in a window of its own over the dialog,
+    // where it can be read and used while the dialog stays open.
+    void ShowHelpOver(QWidget* dialog);
+    // The help page's address; empty, after telling the user, when there is none.
+    QString HelpPageAddress() const;
 
     // ---- refresh cycle ----
     void RefreshAllChannels();
@@ -130,8 +139,9 @@ public:
     static constexpr int ScheduleTickMs = 5000;
 
     // ---- channel commands used by the start-up ----
-    // Appends a row for a channel known only by its address and requests its download.
-    void AddChannelByUrl(const QString& url, int autoLoad = 0);
+    // Appends a row for a channel known only by its address and requests its download;
+    // a name given by the user is kept instead of the feed's title.
+    void AddChannelByUrl(const QString& url, int autoLoad = 0, const QString& userTitle = QString());
     // Appends a row for a new channel, its lamp dark, and requests its download.
     TChannelRow* AddChannel(std::unique_ptr<TXMLChannel> channel);
 
@@ -151,6 +161,9 @@ public:
     // The Yes/No question box captioned "Otázka...", modal to the window; true for Yes.
     bool AskYesNo(const QString& text, bool defaultNo);
     static QString DeleteQuestion(const QString& title);
+    // The name typed in the channel dialog: the channel is shown by it from now on; empty,
+    // or the feed's own title, gives the channel back to the feed's title.
+    static void RenameChannel(TChannelRow& row, const QString& name);
     static QString FirstRunQuestion();
 
     // ---- OPML import and export (frmRssMainOpml.cpp) ----
@@ -165,6 +178,21 @@ public:
     bool ExportOpmlFile(const QString& path);
     // The message after an import, e.g. "Přidáno 5 kanálů, přeskočeno 2 (…)."
     static QString OpmlImportSummary(int added, const TOpmlSkipped& skipped);
+
+    // ---- notification area (frmRssMainTray.cpp) ----
+    // A click on the icon shows a window that is away and puts a shown one into the tray.
+    void TrayIconActivated(int reason);
+    // The window hidden with its icon in the tray (minimized where there is no tray).
+    void PutIntoTray();
+    // The setting KeepInTray, where a notification area exists: a close of the user's
+    // hides the window and the icon stays.
+    bool KeepsRunningInTray() const;
+    // After the start and the settings dialog: the icon shown while KeepInTray holds.
+    void ApplyTraySetting();
+    // "Ukončit" of the icon's menu: the window closes and the program ends.
+    void QuitFromTray();
+    // Whether the desktop has a notification area; tests put one in.
+    static bool (*SystemTrayAvailable)();
 
     // ---- single instance (frmRssMainInstance.cpp) ----
     // A second start asked this instance to come forward: the window is restored (also
@@ -267,6 +295,7 @@ public:
     QPoint PageMenuPoint;
 
     QToolBar* ToolBar1 = nullptr;
+    TToolbarFit* ToolbarFit = nullptr; // the toolbar's look for the window's width
     QWidget* TreePanel = nullptr;
     TTreeFilterBar* FilterBar = nullptr;
     QComboBox* CbxView = nullptr;
@@ -280,6 +309,7 @@ public:
     QLabel* StatusPanel2 = nullptr;   // status panel 2, always empty
     TPageDownloads* PageDownloads = nullptr; // the pages' downloads, with their status panel
     QSystemTrayIcon* TrayIcon = nullptr;
+    TTrayMenu* TrayMenu = nullptr; // the icon's right-click menu
     QMenu* TreeMenu = nullptr;
     QMenu* IEPageMenu = nullptr;
     QMenu* ImportMenu = nullptr; // the OPML commands under the toolbar's import button
@@ -386,6 +416,13 @@ private:
     void ApplicationEvents1Minimize();
     void ApplicationEvents1Restore();
     void TrayIconDblClick();
+    // (frmRssMainTray.cpp)
+    void CreateTrayMenu();
+    void ShowUnreadCountOnTray(int total);
+    // A close of the user's is taken over when the window is kept in the tray: true then.
+    bool CloseIntoTray(QCloseEvent* event);
+    bool FQuitRequested = false; // "Ukončit": the close ends the program whatever KeepInTray says
+    int FTrayCount = 0;          // the count the tray icon shows
 
     // The tree.
     void RssTreeChange();
@@ -465,6 +502,7 @@ private:
     TBackgroundSave* FBackgroundSave = nullptr;
     bool FBackgroundSavesEnded = false;
     QString FSaveFailure; // the status bar's text while the last background save failed
+    QString FHoveredLink; // the link address the status bar shows while the pointer is over it
     // Addresses carried over in the settings became channels; the settings still hold them
     // until they are written after those channels were saved.
     bool FCarriedLinksInSettings = false;

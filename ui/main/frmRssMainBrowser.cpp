@@ -14,6 +14,7 @@
 #include "ui/main/uErrorDisplay.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -280,8 +281,14 @@ browser::TIEBrowser* TfRssMain::BrowserNewWindow2(const browser::TNewWindowReque
 void TfRssMain::BrowserStatusTextChange(const QString& text)
 {
     CurrentBrowser()->setStatusTip(text);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // The pointer has left the link: its address goes, any other text stays.
+        if (!FHoveredLink.isEmpty() && StatusText->text() == FHoveredLink)
+            StatusText->clear();
+        FHoveredLink.clear();
         return;
+    }
+    FHoveredLink = text;
     QStatusTipEvent tip(text);
     QCoreApplication::sendEvent(this, &tip);
 }

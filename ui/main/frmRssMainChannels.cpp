@@ -69,12 +69,12 @@ void TfRssMain::CreateDialogs()
     AboutForm = new TAboutForm(this);
     AboutForm->setObjectName("AboutForm");
 
-    // "Pomoc" of the dialogs opens the help page in a new page of the window.
+    // "Pomoc" of the dialogs opens the help page over the dialog, which stays open.
     const std::pair<QWidget*, TqzDialogButtons*> helped[] = {{fNewChannel, fNewChannel->DlgButtons},
                                                              {fSetup, fSetup->qzDialogButtons1}};
     for (const auto& [dialog, buttons] : helped) {
         SetHelpContext(dialog, ProgramHelpContext);
-        connect(buttons, &TqzDialogButtons::HelpRequested, this, &TfRssMain::AcHelpExecute);
+        connect(buttons, &TqzDialogButtons::HelpRequested, this, [this, dialog = dialog] { ShowHelpOver(dialog); });
     }
 }
 
@@ -92,9 +92,10 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
     switch (operation) {
     case TChannelOperation::Add:
         fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
+        fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
         if (fNewChannel->ShowModal() == mrOk)
-            AddChannelByUrl(fNewChannel->Address(), fNewChannel->AutoLoad());
+            AddChannelByUrl(fNewChannel->Address(), fNewChannel->AutoLoad(), fNewChannel->Title());
         break;
 
     case TChannelOperation::Edit: {
@@ -102,7 +103,9 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         if (!node.Channel->Channel)
             return;
         fNewChannel->setWindowTitle(QStringLiteral("Upravit kanál"));
-        fNewChannel->Prepare(QString::fromStdString(node.Channel->Channel->RssLink()), node.Channel->Channel->AutoLoad());
+        fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
+        fNewChannel->Prepare(QString::fromStdString(node.Channel->Channel->RssLink()), node.Channel->Channel->AutoLoad(),
+                             node.Channel->Title);
         if (fNewChannel->ShowModal() != mrOk)
             return;
         // Found again: a close request while the dialog was open may have cleared the tree.
@@ -118,6 +121,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         Loaders().AddLoader(channel.RssLink(), row->Record.Id);
         UpdateTimer->setInterval(BusyTickMs);
         channel.SetAutoLoad(fNewChannel->AutoLoad());
+        RenameChannel(*row, fNewChannel->Title());
         RssTree->DeleteArticleRows(row);
         RssTree->viewport()->update();
         ShowUnreadCounts();
@@ -140,9 +144,18 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
     }
 }
 
+void TfRssMain::RenameChannel(TChannelRow& row, const QString& name)
+{
+    TXMLChannel& channel = *row.Record.Channel;
+    // The feed's own title given back, or nothing, leaves the channel to the feed's title.
+    const std::string given = name.toStdString();
+    channel.SetUserTitle(given == channel.Title() ? std::string() : given);
+    row.Record.Title = QString::fromStdString(channel.ShownTitle());
+}
+
 QString TfRssMain::DeleteQuestion(const QString& title)
 {
-    return QStringLiteral("Opravdu odstranit \"%1\"?").arg(title);
+    return QStringLiteral("Opravdu odstranit „%1“?").arg(title);
 }
 
 void TfRssMain::RegisterDropTarget()
@@ -192,6 +205,8 @@ void TfRssMain::AcSetupExecute()
         return;
     ApplyProxyValues(); // the pages go through the new proxy at once
     ApplyFontSizeSetting();
+    ApplyDefaultIntervalSetting();
+    ApplyTraySetting();
     RssTree->viewport()->update();
     UpdateTabPanelVisibility();
 }

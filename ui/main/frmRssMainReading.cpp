@@ -7,6 +7,7 @@
 #include "platform/uProgramDir.h"
 #include "ui/browser/frIEBrowser.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uHelpWindow.h"
 #include "ui/main/uLocalPages.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
@@ -17,6 +18,8 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <exception>
 
@@ -60,6 +63,7 @@ void TfRssMain::ShowUnreadCounts()
     const int total = UnreadTotal(*RssTree);
     setWindowTitle(WindowTitleWithTotal(total));
     TrayIcon->setToolTip(TrayTooltipWithTotal(total));
+    ShowUnreadCountOnTray(total);
     RssTree->viewport()->update();
 }
 
@@ -175,12 +179,24 @@ void TfRssMain::AcHomeExecute()
     }
 }
 
-void TfRssMain::AcHelpExecute()
+QString TfRssMain::HelpPageAddress() const
 {
     const QString path = HelpPagePath(platform::ExecutableDir(), platform::ProgramDir());
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         ShowErrorMessage(QStringLiteral("Nápověda nebyla nalezena (soubor %1 chybí).").arg(QLatin1String(HelpPageFile)));
-        return;
-    }
-    NavigateFromBox(NewBrowserPage(), path);
+    return path;
+}
+
+void TfRssMain::AcHelpExecute()
+{
+    const QString address = HelpPageAddress();
+    if (!address.isEmpty())
+        NavigateFromBox(NewBrowserPage(), address);
+}
+
+void TfRssMain::ShowHelpOver(QWidget* dialog)
+{
+    const QString address = HelpPageAddress();
+    if (!address.isEmpty())
+        OpenHelpWindow(dialog, CurrentBrowser()->page()->profile(), address);
 }

@@ -72,7 +72,7 @@ std::string ChannelPageText(const TXMLChannel& channel, const std::string& style
 {
     std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">";
     page += "<link rel=\"stylesheet\" href=\"" + HtmlEscape(styleSheetPath) + "\" type=\"text/css\" media=\"all\" >";
-    page += "<title>" + HtmlEscape(channel.Title()) + "</title></head><body>";
+    page += "<title>" + HtmlEscape(channel.ShownTitle()) + "</title></head><body>";
     page += TDesktop::ChannelPageContent(channel);
     page += ChannelPageFooter();
     page += "</body></html>";

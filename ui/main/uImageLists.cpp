@@ -1,11 +1,13 @@
 #include "ui/main/uImageLists.h"
 
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -50,6 +52,46 @@ QPixmap disabledForm(const QPixmap& picture)
     }
     return QPixmap::fromImage(image);
 }
+
+// An icon drawn afresh at every size asked for, so that it is sharp at any scale of the
+// screen (a toolbar of 24-pixel icons on a screen scaled by 2 gets 48-pixel pictures).
+class TDrawnIconEngine : public QIconEngine {
+public:
+    using TPaint = std::function<QPixmap(int size, bool disabled)>;
+    explicit TDrawnIconEngine(TPaint paint) : FPaint(std::move(paint)) {}
+
+    QIconEngine* clone() const override { return new TDrawnIconEngine(FPaint); }
+    QString key() const override { return QStringLiteral("TDrawnIconEngine"); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return side > 0 ? FPaint(side, mode == QIcon::Disabled) : QPixmap();
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = std::min(rect.width(), rect.height());
+        QPixmap picture = pixmap(QSize(side, side) * scale, mode, state);
+        picture.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, picture);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    }
+
+private:
+    TPaint FPaint;
+};
 
 // ---- pieces of the pictures (32-unit grid) ----
 
@@ -392,6 +434,36 @@ TDrawFunction toolDrawFunction(TToolImage image)
     return drawAbout;
 }
 
+// ---- the count on the program's icon ----
+
+QString countText(int count)
+{
+    return count > 99 ? QStringLiteral("99+") : QString::number(count);
+}
+
+// A red badge with the count in white, over the picture's lower right corner; at least
+// half the picture high, so that it stays legible at 16 pixels.
+void drawCountBadge(QPixmap& picture, int count)
+{
+    const int side = picture.width();
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(std::max(7, side * 9 / 20));
+    p.setFont(font);
+    const QString text = countText(count);
+    const int height = std::max(8, side * 11 / 20);
+    const int width = std::min(side, std::max(height, p.fontMetrics().horizontalAdvance(text) + height / 2));
+    const QRectF badge(side - width, side - height, width, height);
+    p.setPen(QPen(Qt::white, std::max(1.0, side / 32.0)));
+    p.setBrush(QColor(0xd8, 0x1e, 0x16));
+    p.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), height / 2.0, height / 2.0);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, text);
+}
+
 // ---- the tree pictures (16-unit grid) ----
 
 void drawLamp(QPainter& p, const QColor& light, const QColor& glass, const QColor& rim)
@@ -421,9 +493,9 @@ void drawMark(QPainter& p, const QColor& fill, const QColor& rim)
 
 } // namespace
 
-QPixmap TImageLists::TreeImage(TTreeImage image, int size)
+QPixmap TImageLists::TreeImage(TTreeImage image, int size, qreal scale)
 {
-    return paintPicture(size, TreeUnits, [image](QPainter& p) {
+    QPixmap picture = paintPicture(qRound(size * scale), TreeUnits, [image](QPainter& p) {
         switch (image) {
         case TTreeImage::PendingLamp:
             drawLamp(p, QColor(0x9a, 0x9a, 0x9a), QColor(0x48, 0x48, 0x48), QColor(0x18, 0x18, 0x18));
@@ -442,6 +514,8 @@ QPixmap TImageLists::TreeImage(TTreeImage image, int size)
             break;
         }
     });
+    picture.setDevicePixelRatio(scale);
+    return picture;
 }
 
 QPixmap TImageLists::ToolImage(TToolImage image, int size, bool disabled)
@@ -452,26 +526,25 @@ QPixmap TImageLists::ToolImage(TToolImage image, int size, bool disabled)
 
 QIcon TImageLists::ToolIcon(TToolImage image)
 {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        icon.addPixmap(ToolImage(image, size, false), QIcon::Normal);
-        icon.addPixmap(ToolImage(image, size, true), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new TDrawnIconEngine([image](int size, bool disabled) { return ToolImage(image, size, disabled); }));
 }
 
-QIcon TImageLists::AppIcon()
+QPixmap TImageLists::AppImage(int size, int count)
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        icon.addPixmap(paintPicture(size, ToolUnits, [](QPainter& p) {
-            drawPage(p, QRectF(3, 2, 21, 27));
-            p.save();
-            p.translate(12, 10);
-            p.scale(1.25, 1.25);
-            drawLamp(p, QColor(0xf0, 0xff, 0xd0), QColor(0x30, 0xd0, 0x30), QColor(0x0c, 0x58, 0x0c));
-            p.restore();
-        }));
-    }
-    return icon;
+    QPixmap picture = paintPicture(size, ToolUnits, [](QPainter& p) {
+        drawPage(p, QRectF(3, 2, 21, 27));
+        p.save();
+        p.translate(12, 10);
+        p.scale(1.25, 1.25);
+        drawLamp(p, QColor(0xf0, 0xff, 0xd0), QColor(0x30, 0xd0, 0x30), QColor(0x0c, 0x58, 0x0c));
+        p.restore();
+    });
+    if (count > 0)
+        drawCountBadge(picture, count);
+    return picture;
+}
+
+QIcon TImageLists::AppIcon(int count)
+{
+    return QIcon(new TDrawnIconEngine([count](int size, bool) { return AppImage(size, count); }));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program's pictures, drawn at start: the four pictures of the channel tree and the
-// sixteen toolbar pictures (normal and disabled), each clear at 16 and at 32 pixels.
+// The program's pictures, drawn rather than scaled: the pictures of the channel tree and
+// the sixteen toolbar pictures (normal and disabled), sharp at every size and screen scale.
 
 #include <QIcon>
 #include <QPixmap>
@@ -31,12 +31,15 @@ class TImageLists {
 public:
     static constexpr int ToolImageCount = 16;
 
-    // A tree picture of size x size pixels on a transparent background.
-    static QPixmap TreeImage(TTreeImage image, int size = 16);
+    // A tree picture of size x size pixels on a transparent background, drawn for a
+    // screen of that scale (its device pixel ratio): size * scale pixels of the device.
+    static QPixmap TreeImage(TTreeImage image, int size = 16, qreal scale = 1.0);
     // A toolbar picture of size x size pixels; disabled gives its greyed form.
     static QPixmap ToolImage(TToolImage image, int size = 32, bool disabled = false);
-    // The picture at 16 and 32 pixels, with its disabled form.
+    // The picture, with its disabled form, drawn at whatever size it is shown.
     static QIcon ToolIcon(TToolImage image);
-    // The window's and the notification area's icon: a green lamp over a channel page.
-    static QIcon AppIcon();
+    // The window's and the notification area's icon: a green lamp over a channel page;
+    // a count above 0 is shown on it in a red badge ("99+" above 99).
+    static QIcon AppIcon(int count = 0);
+    static QPixmap AppImage(int size, int count = 0);
 };

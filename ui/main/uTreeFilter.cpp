@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -41,25 +40,26 @@ TTreeFilterBar::TTreeFilterBar(TRssTree* tree, QWidget* parent) : QWidget(parent
     setObjectName("FilterBar");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* viewLabel = new QLabel(QStringLiteral("Zobrazit"), this);
     CbxView = new QComboBox(this);
     CbxView->setObjectName("CbxView");
     CbxView->addItems({QStringLiteral("Všechny kanály i články"), QStringLiteral("Pouze novinky"),
                        QStringLiteral("Nové a nepřečtené")});
     CbxView->setCurrentIndex(0);
-    viewLabel->setBuddy(CbxView);
+    // The choice speaks for itself and takes the bar's whole width, so that the panel's
+    // usual width shows it whole; "Zobrazit" names it for tooltips and screen readers.
+    CbxView->setToolTip(QStringLiteral("Zobrazit"));
+    CbxView->setAccessibleName(QStringLiteral("Zobrazit"));
+    CbxView->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbxView->setMinimumContentsLength(8);
     EdFilter = new QLineEdit(this);
     EdFilter->setObjectName("EdFilter");
     EdFilter->setPlaceholderText(QStringLiteral("Hledat v názvech článků"));
     EdFilter->setClearButtonEnabled(true);
     EdFilter->installEventFilter(this);
 
-    auto* choice = new QHBoxLayout;
-    choice->addWidget(viewLabel);
-    choice->addWidget(CbxView, 1);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(2);
-    rows->addLayout(choice);
+    rows->addWidget(CbxView);
     rows->addWidget(EdFilter);
     layout->addLayout(rows);
 

@@ -14,7 +14,7 @@ int UnreadCount(const TChannelRow& row);
 // The sum over every channel row.
 int UnreadTotal(const TRssTree& tree);
 
-// The window title and the tray tooltip for a total ("Zorvane (3)").
+// The window title and the tray tooltip for a total ("(3) Zorvane").
 QString WindowTitleWithTotal(int total);
 QString TrayTooltipWithTotal(int total);
 

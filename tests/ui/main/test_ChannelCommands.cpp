@@ -232,6 +232,54 @@ TEST_F(ChannelCommandsTest, EditReplacesTheAddressAndTheRowsComeBackFromTheNewAd
     EXPECT_EQ(saved[0]->RssLink(), newAddress.toStdString()) << "the next start uses the new address";
 }
 
+TEST_F(ChannelCommandsTest, EditRenamesTheChannelAndTheNameOutlastsRefreshesAndRestarts)
+{
+    Server.Add("/rss.xml", testnet::Body(RssFeed("Z webu", {{"w1", "http://example.cz/w1"}})));
+    WriteDataXml({{"Starý", Server.Url("/rss.xml"), {}}});
+    TfRssMain& window = CreateWindow();
+    SelectRow(Row(0));
+    RunCommand(window.AcEditLink, [&](QWidget*) {
+        EXPECT_EQ(window.fNewChannel->EdTitle->text(), "Starý") << "the channel's name is shown";
+        window.fNewChannel->EdTitle->setText(QStringLiteral("Můj název"));
+        window.fNewChannel->DlgButtons->Button(bkOK)->click();
+    });
+    EXPECT_EQ(Row(0)->Record.Title, "Můj název");
+    ASSERT_TRUE(TickUntil([&] { return Row(0)->childCount() > 0; }));
+    EXPECT_EQ(Row(0)->Record.Title, "Můj název") << "the feed's title does not take it back";
+    EXPECT_EQ(Row(0)->Record.Channel->Title(), "Z webu");
+
+    ASSERT_TRUE(CloseWindow());
+    DestroyWindow();
+    TfRssMain& again = CreateWindow();
+    EXPECT_EQ(Row(0)->Record.Title, "Můj název") << "kept in data.xml";
+
+    // An empty name gives the channel back to the feed's title.
+    SelectRow(Row(0));
+    RunCommand(again.AcEditLink, [&](QWidget*) {
+        again.fNewChannel->EdTitle->clear();
+        again.fNewChannel->DlgButtons->Button(bkOK)->click();
+    });
+    EXPECT_EQ(Row(0)->Record.Title, "Z webu");
+    EXPECT_EQ(Row(0)->Record.Channel->UserTitle(), "");
+}
+
+TEST_F(ChannelCommandsTest, DefaultIntervalOfTheSettingsReachesTheScheduleAndTheChannelDialog)
+{
+    TfRssMain& window = CreateWindow();
+    EXPECT_EQ(window.Scheduler.DefaultAutoLoad(), 0) << "no default interval in old settings";
+    RunCommand(window.AcSetup, [&](QWidget*) {
+        window.fSetup->CbDefaultInterval->setCurrentIndex(5);
+        window.fSetup->qzDialogButtons1->Button(bkOK)->click();
+    });
+    EXPECT_EQ(window.Scheduler.DefaultAutoLoad(), 5);
+    QString positionZero;
+    RunCommand(window.AcAddChannel, [&](QWidget*) {
+        positionZero = window.fNewChannel->TrackLabel->text();
+        QTest::keyClick(window.fNewChannel, Qt::Key_Escape);
+    });
+    EXPECT_EQ(positionZero, "Výchozí (1 hodinu)");
+}
+
 // ---------------------------------------------------------------------------------------
 // Delete
 
@@ -250,7 +298,7 @@ TEST_F(ChannelCommandsTest, DeleteAsksWithTheTitleAndNoPreselectedAndOnlyYesDele
     });
     ASSERT_TRUE(no.Seen);
     EXPECT_EQ(no.Caption, "Otázka...");
-    EXPECT_EQ(no.Text, "Opravdu odstranit \"Kanál \"A\" <b>\"?");
+    EXPECT_EQ(no.Text, "Opravdu odstranit „Kanál \"A\" <b>“?");
     EXPECT_EQ(no.Icon, QMessageBox::Question);
     EXPECT_EQ(no.Default, QMessageBox::No);
     EXPECT_EQ(no.Parent, &window);

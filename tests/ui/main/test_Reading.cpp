@@ -3,6 +3,7 @@
 // feeds without items or title, the first placement, and the program's own pages.
 
 #include "tests/ui/main/uMainWindowFixture.h"
+#include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frIEBrowser.h"
 #include "ui/dialogs/frmNewChannel.h"
 #include "ui/dialogs/qzDialogButtons.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
@@ -196,13 +198,16 @@ TEST_F(ReadingTest, CountsFollowReadingMergingMarkingAndDeleting)
     TfRssMain& window = OpenWindow();
     auto counts = [&] { return std::vector<int>{UnreadCount(*Row(0)), UnreadCount(*Row(1))}; };
     EXPECT_EQ(counts(), (std::vector<int>{2, 2}));
-    EXPECT_EQ(window.windowTitle(), " Zorvane (4)");
+    EXPECT_EQ(window.windowTitle(), "(4) Zorvane");
+    // A window system adds the program's name to a title that does not end with it.
+    EXPECT_TRUE(window.windowTitle().endsWith(QGuiApplication::applicationDisplayName()))
+        << window.windowTitle().toStdString() << " / " << QGuiApplication::applicationDisplayName().toStdString();
     EXPECT_EQ(window.TrayIcon->toolTip(), "Zorvane – nepřečtené články: 4");
 
     // Reading: a completed visit of an article's address.
     window.MarkReadByUrl(Url("/s1"));
     EXPECT_EQ(counts(), (std::vector<int>{2, 1}));
-    EXPECT_EQ(window.windowTitle(), " Zorvane (3)");
+    EXPECT_EQ(window.windowTitle(), "(3) Zorvane");
 
     // A merge: the feed brings one new item and still lists the two stored ones.
     Server.Add("/sport.xml", testnet::Body(RssFeed("Sport", {{"Tenis", Server.Url("/s3")},
@@ -212,7 +217,7 @@ TEST_F(ReadingTest, CountsFollowReadingMergingMarkingAndDeleting)
     window.AcActualizeChannel->trigger();
     ASSERT_TRUE(WaitUntil([&] { return !Row(1)->Record.Pending; }));
     EXPECT_EQ(counts(), (std::vector<int>{2, 2})) << "Tenis new, Hokej unread, Fotbal read";
-    EXPECT_EQ(window.windowTitle(), " Zorvane (4)");
+    EXPECT_EQ(window.windowTitle(), "(4) Zorvane");
 
     // Marking one channel read (Ctrl+M on the selected channel), then deleting the other.
     window.RssTree->setCurrentItem(Row(1));
@@ -237,7 +242,7 @@ TEST_F(ReadingTest, MarkAllReadReachesDataXmlWithArticlesBeyondTheRows)
         many.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asNew});
     WriteDataXml({many, {"Druhý", "http://127.0.0.1:9/b", {{"b", "http://example.cz/b", asUnread}}}});
     TfRssMain& window = OpenWindow();
-    EXPECT_EQ(window.windowTitle(), " Zorvane (51)") << "the 50 rows and the one article of the second channel";
+    EXPECT_EQ(window.windowTitle(), "(51) Zorvane") << "the 50 rows and the one article of the second channel";
 
     window.RssTree->setFocus();
     QTest::keySequence(window.RssTree, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
@@ -456,16 +461,27 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(1).startsWith("Zorvane"); }, kWaitMs));
     EXPECT_TRUE(window.CurrentPage()->LocationURL().endsWith("help/napoveda.html"));
 
-    // "Pomoc" of the channel dialog opens it as well, in the window behind the dialog.
-    QTimer::singleShot(0, [] {
+    // "Pomoc" of the channel dialog opens it in a window over the dialog, not behind it;
+    // the dialog stays open and the help window can be read while it is.
+    QPointer<browser::TBrowserWindow> help;
+    QString helpAddress;
+    bool dialogOpenWithHelp = false;
+    QTimer::singleShot(0, [&] {
         WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
-        if (auto* dialog = qobject_cast<TfNewChannel*>(QApplication::activeModalWidget())) {
-            dialog->DlgButtons->Button(bkHelp)->click();
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        }
+        auto* dialog = qobject_cast<TfNewChannel*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->DlgButtons->Button(bkHelp)->click();
+        help = dialog->findChild<browser::TBrowserWindow*>("HelpWindow");
+        if (help && WaitUntil([&] { return help->Frame()->LocationURL().endsWith("help/napoveda.html"); }, kWaitMs))
+            helpAddress = help->Frame()->LocationURL();
+        dialogOpenWithHelp = dialog->isVisible() && help && help->isVisible() && help->isWindow() &&
+                             help->parentWidget() == dialog;
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     window.AcAddChannel->trigger();
-    ASSERT_EQ(window.Pages.size(), 3);
-    EXPECT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL().endsWith("help/napoveda.html"); }, kWaitMs));
+    EXPECT_TRUE(dialogOpenWithHelp);
+    EXPECT_TRUE(helpAddress.endsWith("help/napoveda.html")) << helpAddress.toStdString();
+    EXPECT_EQ(window.Pages.size(), 2) << "no page opened behind the dialog";
     EXPECT_EQ(window.RssTree->ChannelRowCount(), 1) << "the dialog itself was cancelled";
 }

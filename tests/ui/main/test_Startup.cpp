@@ -106,7 +106,7 @@ TEST_F(StartupTest, ABigStoreShowsEveryChannelInOrderOnceTheLoadHasEnded)
         EXPECT_EQ(static_cast<TArticleRow*>(Row(i)->child(1))->Record.Title().toStdString(), "b" + std::to_string(i));
         EXPECT_EQ(Row(i)->isExpanded(), i % 50 == 0) << "only a channel with a new article opens";
     }
-    EXPECT_EQ(window.windowTitle(), " Zorvane (1530)") << "the counts cover every channel";
+    EXPECT_EQ(window.windowTitle(), "(1530) Zorvane") << "the counts cover every channel";
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -256,13 +256,13 @@ TEST_F(StartupTest, TreePanelWidthStoredAtCloseIsTheOneTheSplitterRemembers)
         {
             platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
             store.WriteString("MainWin", "TreePanel_Width", "300");
-            store.WriteString("MainWin", "NormPos", "10,10,910,610");
+            store.WriteString("MainWin", "NormPos", "10,10,760,610");
             store.WriteString("MainWin", "ShowCmd", "1");
             store.Flush();
         }
         TfRssMain& window = CreateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_EQ(window.width(), 900);
+        EXPECT_EQ(window.width(), 750);
         c.During(*window.Splitter);
         ASSERT_TRUE(CloseWindow());
         EXPECT_EQ(StoredValue("MainWin", "TreePanel_Width"), c.Stored);

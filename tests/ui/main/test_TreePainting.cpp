@@ -169,3 +169,30 @@ TEST_F(TreePaintingTest, NarrowingTheTreePanelToOnePixelHidesTheTree)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Window->RssTree->isVisible());
 }
+
+TEST_F(TreePaintingTest, ChannelWithoutDescriptionShowsItsSiteHostOnTheSecondLine)
+{
+    CreateWindow();
+    TChannelRow* row = AddChannel({}, "");
+    row->Record.Pending = false;
+    const QRect r = Window->RssTree->visualItemRect(row);
+    const QRect secondLine(r.left() + 20, r.top() + 15, 60, 10);
+    EXPECT_GT(CountPixels(Paint(), secondLine, IsBlue), 5) << "the second line is not left empty";
+
+    struct Case {
+        std::string Description, Link, RssLink;
+        QString Shown;
+    };
+    const Case cases[] = {
+        {"", "http://example.cz/", "http://feeds.example.net/rss", "example.cz"},
+        {" \t", "", "https://feeds.example.net/rss", "feeds.example.net"},
+        {"Popis", "http://example.cz/", "http://example.cz/rss", "Popis"},
+        {"", "", "nic", ""},
+    };
+    for (const Case& c : cases) {
+        TRssChannel record;
+        record.Description = QString::fromStdString(c.Description);
+        record.Channel = std::make_unique<TXMLChannel>("Kanál", c.Link, c.Description, c.RssLink);
+        EXPECT_EQ(ChannelSecondLine(record), c.Shown) << c.Description << " " << c.Link << " " << c.RssLink;
+    }
+}

@@ -103,6 +103,9 @@ TEST_F(WindowPartsTest, ToolbarAndMenusHoldTheCommandsInOrder)
               QStringList({"AcExpand", "AcCollapse", "AcFilter", "-", "AcAddChannel", "AcEditLink", "AcDeleteLink",
                            "-", "AcRefresh", "-", "AcImport", "AcSetup", "-", "AcAbout", "AcHelp", "-", "AcBack",
                            "AcForward", "AcStop", "AcActualize", "AcHome"}));
+    // Large icons with their text under them in a window wide enough for them.
+    window.resize(1500, 600);
+    ASSERT_TRUE(WaitUntil([&] { return window.ToolBar1->width() == 1500; }, 5000));
     EXPECT_EQ(window.ToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(window.ToolBar1->iconSize(), QSize(32, 32));
     EXPECT_EQ(window.ToolBar1->widgetForAction(window.AcRefresh)->toolTipDuration(), 10000);
