@@ -143,6 +143,9 @@ int main(int argc, char* argv[])
     }
     window.fNewChannel->hide();
 
+    window.showMaximized();
+    Snap(window, "07-window-maximized");
+
     for (int size : {16, 22, 32, 64})
         Save(TImageLists::AppImage(size, size == 64 ? 128 : 65), QStringLiteral("06-tray-%1").arg(size));
     return 0;
