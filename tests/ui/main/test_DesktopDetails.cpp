@@ -221,6 +221,18 @@ TEST_F(DesktopDetailsTest, KeptInTheTrayTheCloseBoxHidesTheWindowAndUkoncitEnds)
     EXPECT_EQ(closed.count(), 1);
 }
 
+TEST_F(DesktopDetailsTest, KeptInTheTrayTheProgramsOwnCloseStillEndsIt)
+{
+    // A termination signal and the end of the session close the window from the program.
+    WriteSettings([](TData& data) { data.SetStoredValue("KeepInTray", true); });
+    WithSystemTray();
+    TfRssMain& window = CreateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy closed(&window, &TfRssMain::CloseCompleted);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(closed.count(), 1);
+}
+
 TEST_F(DesktopDetailsTest, CloseBoxEndsTheProgramWithoutKeepInTrayOrWithoutATray)
 {
     for (bool keepInTray : {false, true}) {
