@@ -30,10 +30,14 @@ QRect placeOnScreen(const QWidget* dialog)
 
 browser::TBrowserWindow* OpenHelpWindow(QWidget* dialog, QWebEngineProfile* profile, const QString& address)
 {
-    auto* window = new browser::TBrowserWindow(dialog, profile);
-    window->setObjectName("HelpWindow");
-    window->setWindowTitle(QStringLiteral("Nápověda"));
-    window->setGeometry(placeOnScreen(dialog));
+    // A second "Pomoc" brings the dialog's help window forward rather than opening another.
+    auto* window = dialog->findChild<browser::TBrowserWindow*>(QStringLiteral("HelpWindow"), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new browser::TBrowserWindow(dialog, profile);
+        window->setObjectName("HelpWindow");
+        window->setWindowTitle(QStringLiteral("Nápověda"));
+        window->setGeometry(placeOnScreen(dialog));
+    }
     window->Frame()->Navigate2(address);
     window->show();
     window->raise();

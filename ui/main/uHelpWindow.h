@@ -11,6 +11,7 @@ namespace browser {
 class TBrowserWindow;
 }
 
-// Opens address in a new browser window over dialog (on profile), sized to read in and
-// placed on the dialog's screen; the window goes when it is closed or with the dialog.
+// Opens address in a browser window over dialog (on profile), sized to read in and placed
+// on the dialog's screen; the dialog's help window when it has one open already. The
+// window goes when it is closed or with the dialog.
 browser::TBrowserWindow* OpenHelpWindow(QWidget* dialog, QWebEngineProfile* profile, const QString& address);

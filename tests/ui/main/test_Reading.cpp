@@ -466,6 +466,7 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     QPointer<browser::TBrowserWindow> help;
     QString helpAddress;
     bool dialogOpenWithHelp = false;
+    int helpWindows = 0;
     QTimer::singleShot(0, [&] {
         WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
         auto* dialog = qobject_cast<TfNewChannel*>(QApplication::activeModalWidget());
@@ -477,10 +478,13 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
             helpAddress = help->Frame()->LocationURL();
         dialogOpenWithHelp = dialog->isVisible() && help && help->isVisible() && help->isWindow() &&
                              help->parentWidget() == dialog;
+        dialog->DlgButtons->Button(bkHelp)->click();
+        helpWindows = static_cast<int>(dialog->findChildren<browser::TBrowserWindow*>().size());
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     window.AcAddChannel->trigger();
     EXPECT_TRUE(dialogOpenWithHelp);
+    EXPECT_EQ(helpWindows, 1) << "a second Pomoc brings the same help window forward";
     EXPECT_TRUE(helpAddress.endsWith("help/napoveda.html")) << helpAddress.toStdString();
     EXPECT_EQ(window.Pages.size(), 2) << "no page opened behind the dialog";
     EXPECT_EQ(window.RssTree->ChannelRowCount(), 1) << "the dialog itself was cancelled";
