@@ -120,6 +120,8 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         // A message in the notification area when a refresh brings new articles while
         // the window is minimized or hidden.
         {"NotifyNewArticles", true},
+        // The program's own pages (the channel page) load images from the web.
+        {"LoadWebImages", true},
     };
     return defs;
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
-                                    "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles"};
+const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",         "ProxyPort",
+                                    "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles", "LoadWebImages"};
 
 using DataTest = TempConfigTest;
 
@@ -23,7 +23,7 @@ std::vector<std::string> texts(const TData& data)
 
 } // namespace
 
-TEST(StoredSettings, NineInTableOrderWithDefaultsOfTheirKinds)
+TEST(StoredSettings, InTableOrderWithDefaultsOfTheirKinds)
 {
     std::vector<std::string> names;
     for (const auto& def : StoredSettingDefs())
@@ -36,6 +36,7 @@ TEST(StoredSettings, NineInTableOrderWithDefaultsOfTheirKinds)
     EXPECT_EQ(data.GetStoredValue("UseProxy"), TStoredValue(false));
     EXPECT_EQ(data.GetStoredValue("CatchWin"), TStoredValue(false));
     EXPECT_EQ(data.GetStoredValue("NotifyNewArticles"), TStoredValue(true));
+    EXPECT_EQ(data.GetStoredValue("LoadWebImages"), TStoredValue(true));
     for (const char* name : {"ProxyHost", "ProxyPort", "ProxyUser", "ProxyPwd"})
         EXPECT_EQ(data.GetStoredValue(name), TStoredValue("")) << name;
     EXPECT_TRUE(data.Links.empty());
@@ -68,11 +69,11 @@ TEST(StoredSettings, FreeFunctionsUseTheModuleCreatedLast)
     EXPECT_THROW(GetStoredValue("CatchWin"), std::logic_error);
 }
 
-TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAllNine)
+TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAll)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "True"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -124,7 +125,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "False"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -134,6 +135,7 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
             data.SetStoredValue(SettingNames[i], saved[i]);
         data.SetStoredValue("CatchWin", true);
         data.SetStoredValue("NotifyNewArticles", false);
+        data.SetStoredValue("LoadWebImages", false);
         data.SaveStoredValues();
     }
     TData data;
@@ -144,13 +146,14 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 
 TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)
 {
-    // The eight values an earlier version wrote, the new one absent.
+    // The eight values an earlier version wrote, the newer ones absent.
     for (int i = 0; i < 8; ++i)
         Put("DataModul", SettingNames[i], ScrambleValue(i == 2 ? "True" : ""));
     TData data;
     data.RestoreStoredValues();
     EXPECT_TRUE(data.GetStoredValue("UseProxy").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("NotifyNewArticles").AsText(), "True");
+    EXPECT_EQ(data.GetStoredValue("LoadWebImages").AsText(), "True");
 }
 
 TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)

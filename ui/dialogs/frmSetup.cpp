@@ -79,6 +79,7 @@ void TfSetup::CreateControls()
     ChxNotifyNewArticles = new QCheckBox(QStringLiteral("Oznamovat nové články"), content);
     ChxNotifyNewArticles->setToolTip(
         QStringLiteral("Zpráva v oznamovací oblasti, když aktualizace přinese nové články a okno je skryté"));
+    ChxLoadWebImages = new QCheckBox(QStringLiteral("Načítat obrázky z webu"), content);
     auto* textSizeLabel = new QLabel(QStringLiteral("Velikost textu v seznamu kanálů"), content);
     CbTextSize = new QComboBox(content);
     CbTextSize->addItems({QStringLiteral("Malé"), QStringLiteral("Normální"), QStringLiteral("Velké")});
@@ -109,7 +110,8 @@ void TfSetup::CreateControls()
     grid->addWidget(textSizeLabel, 0, 1);
     grid->addWidget(CbTextSize, 1, 1);
     grid->addWidget(ChxNotifyNewArticles, 2, 1);
-    grid->addWidget(GroupBox1, 3, 0, 1, 2);
+    grid->addWidget(ChxLoadWebImages, 3, 1);
+    grid->addWidget(GroupBox1, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -120,10 +122,11 @@ void TfSetup::CreateControls()
     content->setMinimumWidth(qzDialogButtons1->sizeHint().width());
 
     QWidget* order[] = {ChxAutoStart, CbTextSize, EdProxyHost, EdProxyPort, EdProxyUser,
-                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles};
+                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles,
+                        ChxLoadWebImages};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* previous = ChxNotifyNewArticles;
+    QWidget* previous = ChxLoadWebImages;
     for (QPushButton* button : qzDialogButtons1->ButtonList()) {
         setTabOrder(previous, button);
         previous = button;
@@ -141,6 +144,7 @@ void TfSetup::FormCreate()
     EdProxyPwd->setText(storedText(FData, "ProxyPwd"));
     CatchWinCbx->setChecked(storedBoolean(FData, "CatchWin", false));
     ChxNotifyNewArticles->setChecked(storedBoolean(FData, "NotifyNewArticles", true));
+    ChxLoadWebImages->setChecked(storedBoolean(FData, "LoadWebImages", true));
     CheckButtons();
 }
 
@@ -171,6 +175,7 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("ProxyPwd", EdProxyPwd->text().toStdString());
     FData.SetStoredValue("CatchWin", CatchWinCbx->isChecked());
     FData.SetStoredValue("NotifyNewArticles", ChxNotifyNewArticles->isChecked());
+    FData.SetStoredValue("LoadWebImages", ChxLoadWebImages->isChecked());
 }
 
 void TfSetup::done(int result)

@@ -48,6 +48,7 @@ public:
     QCheckBox* ChxAutoStart = nullptr;
     QCheckBox* OfflineChbx = nullptr;
     QCheckBox* CatchWinCbx = nullptr;
+    QCheckBox* ChxLoadWebImages = nullptr;
     QCheckBox* ChxNotifyNewArticles = nullptr;
     QComboBox* CbTextSize = nullptr; // "Malé", "Normální", "Velké" = FontSize 0, 1, 2
     QGroupBox* GroupBox1 = nullptr;

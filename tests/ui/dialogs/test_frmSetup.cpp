@@ -69,6 +69,8 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_FALSE(dialog.ChxUseProxy->isChecked());
     EXPECT_FALSE(dialog.CatchWinCbx->isChecked());
     EXPECT_TRUE(dialog.ChxNotifyNewArticles->isChecked()) << "on by default";
+    EXPECT_EQ(dialog.ChxLoadWebImages->text(), "Načítat obrázky z webu");
+    EXPECT_TRUE(dialog.ChxLoadWebImages->isChecked()) << "on by default";
     for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_FALSE(edit->isEnabled());
@@ -94,6 +96,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
         earlier.SetStoredValue("ProxyPwd", "heslo ž");
         earlier.SetStoredValue("CatchWin", true);
         earlier.SetStoredValue("NotifyNewArticles", false);
+        earlier.SetStoredValue("LoadWebImages", false);
         earlier.SaveStoredValues();
     }
     TData data;
@@ -109,6 +112,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
     EXPECT_TRUE(dialog.EdProxyPwd->isEnabled());
     EXPECT_TRUE(dialog.CatchWinCbx->isChecked());
     EXPECT_FALSE(dialog.ChxNotifyNewArticles->isChecked());
+    EXPECT_FALSE(dialog.ChxLoadWebImages->isChecked());
 }
 
 TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
@@ -149,6 +153,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
         dialog.ChxAutoStart->setChecked(false);
         dialog.CatchWinCbx->setChecked(true);
         dialog.ChxNotifyNewArticles->setChecked(false);
+        dialog.ChxLoadWebImages->setChecked(false);
     }), mrOk);
     EXPECT_EQ(hostWhileOpen, "changed.example.cz");
     EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
@@ -158,6 +163,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Data.GetStoredValue("AutoActualize"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("CatchWin"), TStoredValue(true));
     EXPECT_EQ(Data.GetStoredValue("NotifyNewArticles"), TStoredValue(false));
+    EXPECT_EQ(Data.GetStoredValue("LoadWebImages"), TStoredValue(false));
 }
 
 TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)
