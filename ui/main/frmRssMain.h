@@ -59,6 +59,8 @@ class TIEBrowser;
 struct TNewWindowRequest;
 }
 class TDocumentLoad;
+class TOwnPageContent;
+struct TStartPageChannel;
 
 class TfRssMain : public QMainWindow {
     Q_OBJECT
@@ -94,6 +96,10 @@ public:
     // The new and unread count of every channel row is drawn with it; the total goes into
     // the window title and the tray tooltip.
     void ShowUnreadCounts();
+    // The own pages load web images or not, as the settings say.
+    void ApplyWebImagesSetting();
+    // The channels as the start page lists them.
+    QList<TStartPageChannel> StartPageChannels();
     // The channel of the selected row, else of the current row: the target of the
     // commands on "this channel".
     TChannelRow* TargetChannelRow() const;
@@ -475,6 +481,7 @@ private:
     TQtDispatcher FDispatcher;
     std::unique_ptr<THttpLoaderList> FLoaders;
     TDocumentLoad* FDocumentLoad = nullptr; // a child of the window while data.xml is read
+    std::unique_ptr<TOwnPageContent> FOwnPages; // serves the channel, start and help pages
     bool FPlacementApplied = false;
     bool FShown = false;
 };

@@ -115,7 +115,7 @@ browser::TIEBrowser* TfRssMain::NewBrowserPage()
     });
     // Once a navigation has committed, the page's own address is the one to show (also when
     // another navigation, such as Back, overtook the one the window started).
-    connect(frame->IE()->page(), &QWebEnginePage::urlChanged, this, [this, frame] {
+    connect(frame, &browser::TIEBrowser::LocationChange, this, [this, frame] {
         frame->setProperty(PendingAddress, QVariant());
         if (Pages.value(TabSet->currentIndex()) == frame)
             UpdateBrowserActionStates();

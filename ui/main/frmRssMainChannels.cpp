@@ -191,6 +191,7 @@ void TfRssMain::AcSetupExecute()
     if (fSetup->ShowModal() != mrOk)
         return;
     ApplyProxyValues(); // the pages go through the new proxy at once
+    ApplyWebImagesSetting();
     ApplyFontSizeSetting();
     RssTree->viewport()->update();
     UpdateTabPanelVisibility();

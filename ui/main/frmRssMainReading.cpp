@@ -8,6 +8,7 @@
 #include "ui/browser/frIEBrowser.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uLocalPages.h"
+#include "ui/main/uOwnPageContent.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 
@@ -160,6 +161,11 @@ void TfRssMain::AcHomeExecute()
         CurrentPage()->GoHome();
         return;
     }
+    NavigateFromBox(CurrentPage(), StartPageAddress().toString());
+}
+
+QList<TStartPageChannel> TfRssMain::StartPageChannels()
+{
     QList<TStartPageChannel> channels;
     for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
         const TChannelRow* row = RssTree->ChannelRowAt(i);
@@ -167,12 +173,7 @@ void TfRssMain::AcHomeExecute()
         channels.append({row->Record.Title, channel ? QString::fromStdString(channel->Link()) : QString(),
                          UnreadCount(*row), row->childCount()});
     }
-    try {
-        const QString path = WriteStartPage(channels, platform::ProgramDir(), platform::ExecutableDir());
-        NavigateFromBox(CurrentPage(), path);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(QString::fromStdString(error.what()));
-    }
+    return channels;
 }
 
 void TfRssMain::AcHelpExecute()
@@ -182,5 +183,5 @@ void TfRssMain::AcHelpExecute()
         ShowErrorMessage(QStringLiteral("Nápověda nebyla nalezena (soubor %1 chybí).").arg(QLatin1String(HelpPageFile)));
         return;
     }
-    NavigateFromBox(NewBrowserPage(), path);
+    NavigateFromBox(NewBrowserPage(), HelpPageAddress().toString());
 }

@@ -19,10 +19,25 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 
 constexpr int kWaitMs = 30000;
+
+// The text of the document the frame shows.
+QString PageText(browser::TIEBrowser* frame)
+{
+    QString text;
+    bool answered = false;
+    frame->IE()->page()->toPlainText([&](const QString& plain) {
+        text = plain;
+        answered = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return answered; }, kWaitMs));
+    return text;
+}
 
 class ReadingTest : public TMainWindowTest {
 protected:
@@ -441,20 +456,20 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     TfRssMain& window = OpenWindow();
     qunsetenv("WWW_HOME");
     window.AcHome->trigger();
-    const QString startPage = Home.path() + "/zorvane-start.htm";
-    ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL().endsWith("zorvane-start.htm"); }, kWaitMs));
-    QFile file(startPage);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains("A &amp; &lt;b&gt;B&lt;/b&gt;"));
-    EXPECT_TRUE(html.contains("Nové a nepřečtené: 1"));
+    ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == "zorvane://start/"; }, kWaitMs));
+    EXPECT_TRUE(window.CurrentPage()->ShowsOwnPage());
+    EXPECT_EQ(window.EdAdresa->currentText(), "zorvane://start/");
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs));
+    const QString text = PageText(window.CurrentPage());
+    EXPECT_TRUE(text.contains("A & <b>B</b>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Nové a nepřečtené: 1")) << text.toStdString();
 
     // The help page shipped with the program, here from the program folder.
     ShipHelpPage();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
     ASSERT_EQ(window.Pages.size(), 2);
     EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(1).startsWith("Zorvane"); }, kWaitMs));
-    EXPECT_TRUE(window.CurrentPage()->LocationURL().endsWith("help/napoveda.html"));
+    EXPECT_EQ(window.CurrentPage()->LocationURL(), "zorvane://help/");
 
     // "Pomoc" of the channel dialog opens it as well, in the window behind the dialog.
     QTimer::singleShot(0, [] {
@@ -466,6 +481,6 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     });
     window.AcAddChannel->trigger();
     ASSERT_EQ(window.Pages.size(), 3);
-    EXPECT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL().endsWith("help/napoveda.html"); }, kWaitMs));
+    EXPECT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == "zorvane://help/"; }, kWaitMs));
     EXPECT_EQ(window.RssTree->ChannelRowCount(), 1) << "the dialog itself was cancelled";
 }
