@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -448,6 +449,59 @@ TEST_F(ReadingTest, FirstWindowTakesMostOfTheScreenCentredAndAStoredOneIsKept)
     TfRssMain& again = CreateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.size(), QSize(600, 400));
+}
+
+// The start page's links: the help page is another own page; a channel's home page opens as
+// a web page, and Back returns to the start page.
+TEST_F(ReadingTest, StartPageLinksLeadToTheHelpPageAndToWebPages)
+{
+    Server.Add("/domov", HtmlPage("Domovská", "<script>document.title = 'skript běží'</script>"));
+    {
+        TXMLChannel channel("Kanál", Server.Url("/domov"), "popis", Server.Url("/feed.xml"));
+        TDesktop desktop(DataFile().toStdString());
+        desktop.StoreChannel(channel);
+        desktop.SaveDocument();
+    }
+    ShipHelpPage();
+    TfRssMain& window = OpenWindow();
+    qunsetenv("WWW_HOME");
+    browser::TIEBrowser* frame = window.CurrentPage();
+    // A click of the mouse on the link, as the user gives it (the engine keeps Back for
+    // entries the user went to).
+    const auto click = [&](const QString& selector) {
+        QVariant rect;
+        bool answered = false;
+        frame->IE()->page()->runJavaScript("(r => [r.x + r.width / 2, r.y + r.height / 2])(document.querySelector('" +
+                                               selector + "').getBoundingClientRect())",
+                                           QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+            rect = value;
+            answered = true;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return answered; }, kWaitMs));
+        const QVariantList centre = rect.toList();
+        ASSERT_EQ(centre.size(), 2) << selector.toStdString();
+        const QPoint point(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
+        QWidget* view = frame->IE()->focusProxy();
+        QTest::mouseMove(view, point);
+        QTest::mouseClick(view, Qt::LeftButton, {}, point);
+    };
+    window.AcHome->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return frame->LocationURL() == "zorvane://start/" && !frame->IE()->page()->isLoading(); }, kWaitMs));
+
+    click("a[href=\"zorvane://help/\"]");
+    ASSERT_TRUE(WaitUntil([&] { return frame->LocationURL() == "zorvane://help/" && !frame->IE()->page()->isLoading(); }, kWaitMs));
+    EXPECT_TRUE(frame->ShowsOwnPage());
+    ASSERT_TRUE(frame->GoBack());
+    ASSERT_TRUE(WaitUntil([&] { return frame->LocationURL() == "zorvane://start/" && !frame->IE()->page()->isLoading(); }, kWaitMs));
+
+    click("a[href^=\"http\"]");
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "skript běží"; }, kWaitMs)) << window.PageCaption(0).toStdString();
+    EXPECT_EQ(frame->LocationURL(), Url("/domov"));
+    EXPECT_FALSE(frame->ShowsOwnPage());
+    ASSERT_TRUE(frame->GoBack());
+    EXPECT_EQ(frame->LocationURL(), "zorvane://start/");
+    EXPECT_EQ(window.EdAdresa->currentText(), "zorvane://start/");
+    EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs)) << window.PageCaption(0).toStdString();
 }
 
 TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
