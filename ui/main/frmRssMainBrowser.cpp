@@ -104,7 +104,8 @@ void TfRssMain::ReleasePages()
 browser::TIEBrowser* TfRssMain::NewBrowserPage()
 {
     auto* frame = new browser::TIEBrowser();
-    // The composed channel page holds feed content: no script runs on it.
+    // The channel page's copy in zorvane.htm holds feed content: opened by its path, it runs
+    // no script either.
     frame->SetScriptFreeDocument(QString::fromStdString(platform::ProgramDir() + ChannelPageFileName));
     connect(frame, &browser::TIEBrowser::NavigateComplete2, this,
             [this](browser::TIEBrowser* page, const QUrl& url, bool ok) { BrowserNavigateComplete2(page, url, ok); });
