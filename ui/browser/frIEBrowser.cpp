@@ -156,8 +156,13 @@ TIEBrowser::~TIEBrowser()
 
 void TIEBrowser::BindPage(QWebEnginePage* page)
 {
-    // The state and the document's notifications come from the page in view.
+    // The state and the document's notifications come from the page in view. The page that
+    // is to come into view comes when its document commits, or when its load fails.
     const auto inView = [this, page] { return ie_ && ie_->page() == page; };
+    const auto showIfComing = [this, page] {
+        if (pendingPage_ == page)
+            ShowPage(page);
+    };
     QAction* back = page->action(QWebEnginePage::Back);
     QAction* forward = page->action(QWebEnginePage::Forward);
     connect(back, &QAction::changed, this, [this, inView] {
@@ -168,7 +173,8 @@ void TIEBrowser::BindPage(QWebEnginePage* page)
         if (inView())
             RecordNavigationState();
     });
-    connect(page, &QWebEnginePage::urlChanged, this, [this, inView](const QUrl& url) {
+    connect(page, &QWebEnginePage::urlChanged, this, [this, inView, showIfComing](const QUrl& url) {
+        showIfComing();
         if (!inView())
             return;
         if (url != offlinePageUrl_)
@@ -176,11 +182,12 @@ void TIEBrowser::BindPage(QWebEnginePage* page)
         RecordNavigationState();
         emit LocationChange(this, url);
     });
-    connect(page, &QWebEnginePage::loadStarted, this, [this, inView] {
-        if (inView())
+    connect(page, &QWebEnginePage::loadStarted, this, [this, inView, page] {
+        if (inView() || pendingPage_ == page)
             ++loadCount_;
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [this, inView](bool ok) {
+    connect(page, &QWebEnginePage::loadFinished, this, [this, inView, showIfComing](bool ok) {
+        showIfComing();
         if (!inView())
             return;
         RecordNavigationState();
@@ -258,12 +265,15 @@ TOwnPage* TIEBrowser::OwnPage()
 void TIEBrowser::Load(const QUrl& url)
 {
     QWebEnginePage* target = IsOwnAddress(url) ? static_cast<QWebEnginePage*>(OwnPage()) : page_;
+    if (pendingPage_ != target)
+        DropPendingPage();
     if (target != ie_->page()) {
-        // Back on the new page's entry returns to the document in view now.
+        // Back on the new page's entry returns to the document in view now, which stays in
+        // view until the new one commits.
         const QWebEngineHistory* history = target->history();
         const int toIndex = history->count() == 0 ? 0 : history->currentItemIndex() + 1;
         crossing_ = {ie_->page(), target, toIndex, false};
-        ShowPage(target);
+        pendingPage_ = target;
     } else if (crossing_.Returned && target == crossing_.From) {
         // A new document where Back had returned to: the way forward is gone.
         crossing_ = {};
@@ -271,8 +281,16 @@ void TIEBrowser::Load(const QUrl& url)
     target->load(url);
 }
 
+void TIEBrowser::DropPendingPage()
+{
+    if (QWebEnginePage* pending = std::exchange(pendingPage_, nullptr))
+        pending->triggerAction(QWebEnginePage::Stop);
+}
+
 void TIEBrowser::ShowPage(QWebEnginePage* page)
 {
+    if (pendingPage_ == page)
+        pendingPage_ = nullptr;
     if (ie_->page() == page)
         return;
     ie_->page()->triggerAction(QWebEnginePage::Stop);
@@ -428,6 +446,7 @@ void TIEBrowser::SetScriptFreeDocument(const QString& filePath)
 
 bool TIEBrowser::GoBack()
 {
+    DropPendingPage();
     if (CrossBack()) {
         ForgetOfflinePage();
         crossing_.Returned = true;
@@ -443,6 +462,7 @@ bool TIEBrowser::GoBack()
 
 bool TIEBrowser::GoForward()
 {
+    DropPendingPage();
     if (CrossForward()) {
         ForgetOfflinePage();
         crossing_.Returned = false;
@@ -489,6 +509,7 @@ void TIEBrowser::Refresh2()
 
 void TIEBrowser::Stop()
 {
+    DropPendingPage();
     ie_->page()->triggerAction(QWebEnginePage::Stop);
 }
 

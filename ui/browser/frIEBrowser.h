@@ -48,8 +48,9 @@ public:
     // gets http://, a file path becomes a file: URL). Returns false, navigating nowhere,
     // when the text gives no valid address or a javascript:/vbscript: one. An own address
     // (zorvane:) is shown by a page of the own pages' profile, any other by the frame's
-    // web page: the view shows the one that loads. A link followed on an own page loads
-    // in the web page; Back from there returns to the own page.
+    // web page: the view shows the one that loads once its document commits (or its load
+    // fails). A link followed on an own page loads in the web page; Back from there returns
+    // to the own page.
     bool Navigate2(const QString& address);
     bool Navigate(const QString& address) { return Navigate2(address); }
 
@@ -126,6 +127,7 @@ private:
     TOwnPage* OwnPage();
     void Load(const QUrl& url);
     void ShowPage(QWebEnginePage* page);
+    void DropPendingPage();
     void FollowFromOwnPage(const QUrl& url);
     void OwnPageNewWindow(QWebEngineNewWindowRequest& request);
     bool CrossBack() const;
@@ -144,6 +146,7 @@ private:
     TOwnPage* ownPage_ = nullptr; // made when the first own address is shown
     TOfflineInterceptor* ownInterceptor_ = nullptr;
     TPageCrossing crossing_;
+    QWebEnginePage* pendingPage_ = nullptr; // to come into view with the document it loads
     TNewWindowHandler onNewWindow2_;
     QString hoveredLink_;
     bool bound_ = true;

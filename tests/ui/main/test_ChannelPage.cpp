@@ -440,6 +440,10 @@ TEST_F(ChannelPageTest, ChannelPageStaysScriptFreeWhileALinkFromItLoads)
         return false;
     };
     EXPECT_FALSE(WaitUntil(channelPageRunsScripts, 3000)) << "the channel page was switched to scripts";
+    // The channel page stays in view until the article's page comes.
+    EXPECT_TRUE(frame->ShowsOwnPage());
+    EXPECT_EQ(frame->IE()->url(), channelPage);
+    EXPECT_EQ(window.EdAdresa->currentText(), channelPage.toString());
 
     // The article comes in a web page that runs its scripts, and Back shows the channel page.
     ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "skript běží"; }, kWaitMs))
