@@ -124,6 +124,8 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         {"DefaultAutoLoad", 0, 0, 9},
         // Closing the window leaves the program running in the notification area.
         {"KeepInTray", false},
+        // The program's own pages (the channel page) load images from the web.
+        {"LoadWebImages", true},
     };
     return defs;
 }

@@ -558,7 +558,8 @@ std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
         const std::string href = IsWebOrMailAddress(link) ? " href=\"" + HtmlEscape(link) + "\"" : "";
         page += "<div class=\"article\">";
         page += "<h3 class=\"atitle\"><a" + href + ">" + HtmlEscape(article->Title()) + "</a></h3>";
-        page += "<p class=\"descr\">" + SanitizeHtmlFragment(article->Description()) + "</p>";
+        // Relative addresses in the description are the article's own page's.
+        page += "<p class=\"descr\">" + SanitizeHtmlFragment(article->Description(), link) + "</p>";
         page += "</div>";
     }
     return page;

@@ -3,6 +3,7 @@
 #include "store/uHtmlAllowlist.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/uri.h>
 
 #include <algorithm>
 #include <cctype>
@@ -55,8 +56,9 @@ std::string attributeValue(xmlAttr* attribute)
 }
 
 // Whether an attribute of this rule is written with this value; an address is written as
-// a browser would read it, so the scheme checked is the scheme followed.
-bool allowedValue(TAttributeRule rule, std::string& value)
+// a browser would read it, resolved against base when relative, so the scheme checked is
+// the scheme followed.
+bool allowedValue(TAttributeRule rule, std::string& value, std::string_view base)
 {
     switch (rule) {
     case TAttributeRule::Refused: return false;
@@ -64,6 +66,8 @@ bool allowedValue(TAttributeRule rule, std::string& value)
     case TAttributeRule::Web:
     case TAttributeRule::WebOrMail:
         value = BrowserAddress(value);
+        if (!base.empty() && schemeOf(value).empty())
+            value = ResolvedAddress(value, base);
         return rule == TAttributeRule::Web ? IsWebAddress(value) : IsWebOrMailAddress(value);
     }
     return false;
@@ -74,7 +78,7 @@ bool allowedValue(TAttributeRule rule, std::string& value)
 // spelling reaches the output. The walk is iterative: nesting depth costs no stack.
 class TFragmentWriter {
 public:
-    explicit TFragmentWriter(const xmlNode* wrapper) : FWrapper(wrapper) {}
+    TFragmentWriter(const xmlNode* wrapper, std::string_view base) : FWrapper(wrapper), FBase(base) {}
 
     std::string Write(xmlNode* first)
     {
@@ -139,7 +143,7 @@ private:
             const std::string attributeName = lowered(nameOf(reinterpret_cast<xmlNode*>(attribute)));
             std::string value = attributeValue(attribute);
             if (std::find(written.begin(), written.end(), attributeName) != written.end() ||
-                !allowedValue(html_allowlist::AttributeRule(name, attributeName), value))
+                !allowedValue(html_allowlist::AttributeRule(name, attributeName), value, FBase))
                 continue;
             FOut += " " + attributeName + "=\"" + HtmlEscape(value) + "\"";
             written.push_back(attributeName);
@@ -148,6 +152,7 @@ private:
     }
 
     const xmlNode* FWrapper;
+    std::string_view FBase;
     std::string FOut;
 };
 
@@ -196,7 +201,18 @@ bool IsWebOrMailAddress(std::string_view url)
     return IsWebAddress(url) || schemeOf(BrowserAddress(url)) == "mailto";
 }
 
-std::string SanitizeHtmlFragment(std::string_view html)
+std::string ResolvedAddress(std::string_view address, std::string_view base)
+{
+    const std::string relative(address);
+    const std::string absolute(base);
+    xmlChar* resolved = xmlBuildURI(reinterpret_cast<const xmlChar*>(relative.c_str()),
+                                    reinterpret_cast<const xmlChar*>(absolute.c_str()));
+    std::string result = resolved ? reinterpret_cast<const char*>(resolved) : "";
+    xmlFree(resolved);
+    return result;
+}
+
+std::string SanitizeHtmlFragment(std::string_view html, std::string_view base)
 {
     if (html.empty())
         return {};
@@ -216,5 +232,6 @@ std::string SanitizeHtmlFragment(std::string_view html)
     for (const xmlNode* node = doc->children; node && !wrapper; node = node->next)
         if (node->type == XML_ELEMENT_NODE && nameOf(node) == "div")
             wrapper = node;
-    return TFragmentWriter(wrapper).Write(doc->children);
+    // Only a web address is a base: a relative address must not become a local one.
+    return TFragmentWriter(wrapper, IsWebAddress(base) ? base : std::string_view()).Write(doc->children);
 }

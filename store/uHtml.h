@@ -22,4 +22,10 @@ bool IsWebOrMailAddress(std::string_view url);
 // Raw-text, RCDATA and active elements go with their content, other elements off the list
 // give way to their content; comments go. Links keep http, https and mailto addresses,
 // images http and https ones. Every element written is closed within the fragment.
-std::string SanitizeHtmlFragment(std::string_view html);
+// With a web address as base (the article's link), relative addresses are resolved
+// against it first, as the article's own page would read them.
+std::string SanitizeHtmlFragment(std::string_view html, std::string_view base = {});
+
+// The address resolved against base (RFC 3986), as it is when already absolute; empty
+// when it cannot be resolved.
+std::string ResolvedAddress(std::string_view address, std::string_view base);

@@ -10,7 +10,7 @@ namespace {
 
 const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
                                     "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles",
-                                    "DefaultAutoLoad", "KeepInTray"};
+                                    "DefaultAutoLoad", "KeepInTray", "LoadWebImages"};
 
 using DataTest = TempConfigTest;
 
@@ -24,7 +24,7 @@ std::vector<std::string> texts(const TData& data)
 
 } // namespace
 
-TEST(StoredSettings, ElevenInTableOrderWithDefaultsOfTheirKinds)
+TEST(StoredSettings, InTableOrderWithDefaultsOfTheirKinds)
 {
     std::vector<std::string> names;
     for (const auto& def : StoredSettingDefs())
@@ -39,6 +39,7 @@ TEST(StoredSettings, ElevenInTableOrderWithDefaultsOfTheirKinds)
     EXPECT_EQ(data.GetStoredValue("NotifyNewArticles"), TStoredValue(true));
     EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad"), TStoredValue(0));
     EXPECT_EQ(data.GetStoredValue("KeepInTray"), TStoredValue(false));
+    EXPECT_EQ(data.GetStoredValue("LoadWebImages"), TStoredValue(true));
     for (const char* name : {"ProxyHost", "ProxyPort", "ProxyUser", "ProxyPwd"})
         EXPECT_EQ(data.GetStoredValue(name), TStoredValue("")) << name;
     EXPECT_TRUE(data.Links.empty());
@@ -71,11 +72,11 @@ TEST(StoredSettings, FreeFunctionsUseTheModuleCreatedLast)
     EXPECT_THROW(GetStoredValue("CatchWin"), std::logic_error);
 }
 
-TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAllOfThem)
+TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAll)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -127,7 +128,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -139,6 +140,7 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
         data.SetStoredValue("NotifyNewArticles", false);
         data.SetStoredValue("DefaultAutoLoad", 5);
         data.SetStoredValue("KeepInTray", true);
+        data.SetStoredValue("LoadWebImages", false);
         data.SaveStoredValues();
     }
     TData data;
@@ -149,7 +151,7 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 
 TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)
 {
-    // The eight values an earlier version wrote, the new one absent.
+    // The eight values an earlier version wrote, the newer ones absent.
     for (int i = 0; i < 8; ++i)
         Put("DataModul", SettingNames[i], ScrambleValue(i == 2 ? "True" : ""));
     TData data;
@@ -158,6 +160,7 @@ TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)
     EXPECT_EQ(data.GetStoredValue("NotifyNewArticles").AsText(), "True");
     EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad").AsInteger(), 0) << "no default interval, as before";
     EXPECT_FALSE(data.GetStoredValue("KeepInTray").AsBoolean()) << "a close ends the program, as before";
+    EXPECT_EQ(data.GetStoredValue("LoadWebImages").AsText(), "True");
 }
 
 TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)

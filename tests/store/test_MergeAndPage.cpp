@@ -196,6 +196,40 @@ TEST(SanitizeHtmlFragment, KeepsAllowedMarkupAndDropsTheRest)
 // The engine reads raw-text and RCDATA elements up to their first end tag, also inside an
 // attribute value, while the HTML 4 parser reads their content as markup: an end tag in an
 // attribute must not turn into a tag on the page, through any such element or attribute.
+TEST(SanitizeHtmlFragment, RelativeAddressesResolveAgainstAWebBaseOnly)
+{
+    struct TCase {
+        std::string Base;
+        std::string Input;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"http://a.cz/clanky/x.html", "<img src=\"obr/b.png\">", "<img src=\"http://a.cz/clanky/obr/b.png\">"},
+        {"http://a.cz/clanky/x.html", "<img src=\"../b.png\">", "<img src=\"http://a.cz/b.png\">"},
+        {"http://a.cz/clanky/x.html", "<img src=\"/b.png?s=1&amp;t=2\">", "<img src=\"http://a.cz/b.png?s=1&amp;t=2\">"},
+        {"https://a.cz/x", "<img src=\"//cdn.cz/b.png\">", "<img src=\"https://cdn.cz/b.png\">"},
+        {"http://a.cz/x", "<img src=\" http://b.cz/c.png \">", "<img src=\"http://b.cz/c.png\">"},
+        {"http://a.cz/clanky/x.html", "<a href=\"dalsi.html\">d</a>", "<a href=\"http://a.cz/clanky/dalsi.html\">d</a>"},
+        // Absolute addresses of other schemes stay refused.
+        {"http://a.cz/x", "<img src=\"file:///etc/b.png\">", "<img>"},
+        {"http://a.cz/x", "<img src=\"javascript:x()\">", "<img>"},
+        // No web base: relative addresses are dropped as before.
+        {"", "<img src=\"b.png\">", "<img>"},
+        {"file:///home/u/x.html", "<img src=\"b.png\">", "<img>"},
+        {"mailto:a@b.cz", "<a href=\"b.html\">b</a>", "<a>b</a>"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SanitizeHtmlFragment(c.Input, c.Base), c.Expected) << c.Base << " " << c.Input;
+}
+
+TEST(ChannelPageContent, ImagesOfADescriptionResolveAgainstTheArticlesLink)
+{
+    TXMLChannel channel("T", "", "", "");
+    channel.AddArticle("t", "http://a.cz/clanky/x.html", "<img src=\"obr/b.png\">", asNew);
+    EXPECT_NE(TDesktop::ChannelPageContent(channel).find("<img src=\"http://a.cz/clanky/obr/b.png\">"),
+              std::string::npos);
+}
+
 TEST(SanitizeHtmlFragment, EndTagsInAttributesNeverBecomeMarkup)
 {
     const char* const hit = "<img src=x onerror=fetch('http://127.0.0.1:8765/hit')>";

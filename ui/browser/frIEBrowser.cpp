@@ -5,6 +5,7 @@
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frmLogin.h"
 #include "ui/browser/uOfflinePage.h"
+#include "ui/browser/uOwnPages.h"
 
 #include <QAuthenticator>
 #include <QAction>
@@ -87,6 +88,10 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        // The program's own pages are shown by their own pages only (TIEBrowser::Load); a
+        // web document does not lead there.
+        if (IsOwnAddress(url))
+            return false;
         if (isMainFrame)
             ApplySettingsFor(url);
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
@@ -126,7 +131,9 @@ TIEBrowser::TIEBrowser(QWidget* parent, QWebEngineProfile* profile)
     : TBrowser(parent)
 {
     ie_ = new QWebEngineView(this);
-    page_ = new TIEPage(profile ? profile : QWebEngineProfile::defaultProfile(), ie_);
+    // The pages belong to the frame: the view deletes a page of its own when it is given
+    // the other one.
+    page_ = new TIEPage(profile ? profile : QWebEngineProfile::defaultProfile(), this);
     interceptor_ = new TOfflineInterceptor(page_);
     page_->setUrlRequestInterceptor(interceptor_);
     // Images load and media play without waiting for a click; scripts follow the document
@@ -135,7 +142,7 @@ TIEBrowser::TIEBrowser(QWidget* parent, QWebEngineProfile* profile)
     page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     ie_->setPage(page_);
     layout()->addWidget(ie_);
-    BindPage();
+    BindPage(page_);
 }
 
 TIEBrowser::~TIEBrowser()
@@ -147,22 +154,42 @@ TIEBrowser::~TIEBrowser()
     ie_ = nullptr;
 }
 
-void TIEBrowser::BindPage()
+void TIEBrowser::BindPage(QWebEnginePage* page)
 {
-    QWebEnginePage* page = ie_->page();
+    // The state and the document's notifications come from the page in view. The page that
+    // is to come into view comes when its document commits, or when its load fails.
+    const auto inView = [this, page] { return ie_ && ie_->page() == page; };
+    const auto showIfComing = [this, page] {
+        if (pendingPage_ == page)
+            ShowPage(page);
+    };
     QAction* back = page->action(QWebEnginePage::Back);
     QAction* forward = page->action(QWebEnginePage::Forward);
-    connect(back, &QAction::changed, this,
-            [this, back] { IECommandStateChange(CSC_NAVIGATEBACK, back->isEnabled()); });
-    connect(forward, &QAction::changed, this,
-            [this, forward] { IECommandStateChange(CSC_NAVIGATEFORWARD, forward->isEnabled()); });
-    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+    connect(back, &QAction::changed, this, [this, inView] {
+        if (inView())
+            RecordNavigationState();
+    });
+    connect(forward, &QAction::changed, this, [this, inView] {
+        if (inView())
+            RecordNavigationState();
+    });
+    connect(page, &QWebEnginePage::urlChanged, this, [this, inView, showIfComing](const QUrl& url) {
+        showIfComing();
+        if (!inView())
+            return;
         if (url != offlinePageUrl_)
             ForgetOfflinePage();
         RecordNavigationState();
+        emit LocationChange(this, url);
     });
-    connect(page, &QWebEnginePage::loadStarted, this, [this] { ++loadCount_; });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    connect(page, &QWebEnginePage::loadStarted, this, [this, inView, page] {
+        if (inView() || pendingPage_ == page)
+            ++loadCount_;
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this, inView, showIfComing](bool ok) {
+        showIfComing();
+        if (!inView())
+            return;
         RecordNavigationState();
         if (ok)
             KeepLoginsThatWorked(this);
@@ -181,8 +208,12 @@ void TIEBrowser::BindPage()
         hoveredLink_ = url;
         emit StatusTextChange(this, url);
     });
-    connect(page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& request) { IENewWindow(request); });
+    if (page == ownPage_)
+        connect(page, &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest& request) { OwnPageNewWindow(request); });
+    else
+        connect(page, &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest& request) { IENewWindow(request); });
     connect(page, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl& url, QAuthenticator* authenticator) {
         AnswerLogin(this, {url, authenticator->realm(), QString()}, authenticator);
@@ -197,8 +228,9 @@ void TIEBrowser::UnbindNotifications()
 {
     bound_ = false;
     onNewWindow2_ = nullptr;
-    if (ie_) {
-        QWebEnginePage* page = ie_->page();
+    for (QWebEnginePage* page : {static_cast<QWebEnginePage*>(page_), static_cast<QWebEnginePage*>(ownPage_)}) {
+        if (!page)
+            continue;
         page->action(QWebEnginePage::Back)->disconnect(this);
         page->action(QWebEnginePage::Forward)->disconnect(this);
         page->disconnect(this);
@@ -207,13 +239,103 @@ void TIEBrowser::UnbindNotifications()
     disconnect(this, &TBrowser::PageComplete, nullptr, nullptr);
     disconnect(this, &TIEBrowser::NavigateComplete2, nullptr, nullptr);
     disconnect(this, &TIEBrowser::StatusTextChange, nullptr, nullptr);
+    disconnect(this, &TIEBrowser::LocationChange, nullptr, nullptr);
 }
 
 void TIEBrowser::RecordNavigationState()
 {
     QWebEnginePage* page = ie_->page();
-    IECommandStateChange(CSC_NAVIGATEFORWARD, page->action(QWebEnginePage::Forward)->isEnabled());
-    IECommandStateChange(CSC_NAVIGATEBACK, page->action(QWebEnginePage::Back)->isEnabled());
+    IECommandStateChange(CSC_NAVIGATEFORWARD, page->action(QWebEnginePage::Forward)->isEnabled() || CrossForward());
+    IECommandStateChange(CSC_NAVIGATEBACK, page->action(QWebEnginePage::Back)->isEnabled() || CrossBack());
+}
+
+TOwnPage* TIEBrowser::OwnPage()
+{
+    if (ownPage_)
+        return ownPage_;
+    ownPage_ = new TOwnPage(this);
+    ownInterceptor_ = new TOfflineInterceptor(ownPage_);
+    ownInterceptor_->SetOffline(interceptor_->Offline());
+    ownPage_->setUrlRequestInterceptor(ownInterceptor_);
+    ownPage_->SetOnLeave([this](const QUrl& url) { FollowFromOwnPage(url); });
+    BindPage(ownPage_);
+    return ownPage_;
+}
+
+void TIEBrowser::Load(const QUrl& url)
+{
+    QWebEnginePage* target = IsOwnAddress(url) ? static_cast<QWebEnginePage*>(OwnPage()) : page_;
+    if (pendingPage_ != target)
+        DropPendingPage();
+    if (target != ie_->page()) {
+        // Back on the new page's entry returns to the document in view now, which stays in
+        // view until the new one commits.
+        const QWebEngineHistory* history = target->history();
+        const int toIndex = history->count() == 0 ? 0 : history->currentItemIndex() + 1;
+        crossing_ = {ie_->page(), target, toIndex, false};
+        pendingPage_ = target;
+    } else if (crossing_.Returned && target == crossing_.From) {
+        // A new document where Back had returned to: the way forward is gone.
+        crossing_ = {};
+    }
+    target->load(url);
+}
+
+void TIEBrowser::DropPendingPage()
+{
+    if (QWebEnginePage* pending = std::exchange(pendingPage_, nullptr))
+        pending->triggerAction(QWebEnginePage::Stop);
+}
+
+void TIEBrowser::ShowPage(QWebEnginePage* page)
+{
+    if (pendingPage_ == page)
+        pendingPage_ = nullptr;
+    if (ie_->page() == page)
+        return;
+    ie_->page()->triggerAction(QWebEnginePage::Stop);
+    ie_->setPage(page);
+    ++loadCount_;
+    RecordNavigationState();
+    emit LocationChange(this, page->url());
+    // The document in view changed without a navigation: its title becomes the caption.
+    if (!page->url().isEmpty() && !page->isLoading())
+        IEDocumentComplete(true);
+}
+
+void TIEBrowser::FollowFromOwnPage(const QUrl& url)
+{
+    if (!bound_ || IsScriptAddress(url.toString()))
+        return;
+    ForgetOfflinePage();
+    Load(url);
+}
+
+void TIEBrowser::OwnPageNewWindow(QWebEngineNewWindowRequest& request)
+{
+    // No window of the own pages' profile is made: the address goes to the owner's new
+    // page, or else to this frame's web page, as a followed link does.
+    const QUrl url = request.requestedUrl();
+    TNewWindowRequest asked;
+    asked.Url = url;
+    asked.FromLink = request.isUserInitiated() && !hoveredLink_.isEmpty();
+    TIEBrowser* target = onNewWindow2_ ? onNewWindow2_(*this, asked) : nullptr;
+    if (target)
+        target->FollowFromOwnPage(url);
+    else
+        FollowFromOwnPage(url);
+}
+
+bool TIEBrowser::CrossBack() const
+{
+    return crossing_.To && !crossing_.Returned && ie_->page() == crossing_.To
+        && crossing_.To->history()->currentItemIndex() == crossing_.ToIndex;
+}
+
+bool TIEBrowser::CrossForward() const
+{
+    return crossing_.From && crossing_.Returned && ie_->page() == crossing_.From
+        && !crossing_.From->history()->canGoForward();
 }
 
 void TIEBrowser::ShowOfflinePageIfRefused()
@@ -237,7 +359,7 @@ void TIEBrowser::LoadRefusedDocument()
 {
     const QUrl refused = offlinePageUrl_;
     ForgetOfflinePage();
-    ie_->load(refused);
+    Load(refused);
 }
 
 void TIEBrowser::IEDocumentComplete(bool /*ok*/)
@@ -271,11 +393,16 @@ void TIEBrowser::IENewWindow(QWebEngineNewWindowRequest& request)
     OpenInSeparateWindow(request);
 }
 
+QWebEngineProfile* TIEBrowser::WebProfile() const
+{
+    return page_->profile();
+}
+
 void TIEBrowser::OpenInSeparateWindow(QWebEngineNewWindowRequest& request)
 {
     // A window of its own, owned by this frame's top-level window so that it goes
     // away with the program.
-    auto* window = new TBrowserWindow(this->window(), ie_->page()->profile());
+    auto* window = new TBrowserWindow(this->window(), page_->profile());
     window->Frame()->SetScriptFreeDocument(ScriptFreeDocument());
     const QRect geometry = request.requestedGeometry();
     window->resize(geometry.isEmpty() ? kSeparateWindowSize : geometry.size());
@@ -303,8 +430,13 @@ bool TIEBrowser::Navigate2(const QString& address)
     if (!url.isValid() || IsScriptAddress(url.toString()))
         return false;
     ForgetOfflinePage();
-    ie_->load(url);
+    Load(url);
     return true;
+}
+
+bool TIEBrowser::ShowsOwnPage() const
+{
+    return ownPage_ && ie_->page() == ownPage_;
 }
 
 QString TIEBrowser::ScriptFreeDocument() const
@@ -319,6 +451,13 @@ void TIEBrowser::SetScriptFreeDocument(const QString& filePath)
 
 bool TIEBrowser::GoBack()
 {
+    DropPendingPage();
+    if (CrossBack()) {
+        ForgetOfflinePage();
+        crossing_.Returned = true;
+        ShowPage(crossing_.From);
+        return true;
+    }
     if (!ie_->page()->history()->canGoBack())
         return false;
     ForgetOfflinePage();
@@ -328,6 +467,13 @@ bool TIEBrowser::GoBack()
 
 bool TIEBrowser::GoForward()
 {
+    DropPendingPage();
+    if (CrossForward()) {
+        ForgetOfflinePage();
+        crossing_.Returned = false;
+        ShowPage(crossing_.To);
+        return true;
+    }
     if (!ie_->page()->history()->canGoForward())
         return false;
     ForgetOfflinePage();
@@ -349,7 +495,7 @@ QUrl TIEBrowser::HomePageUrl()
 void TIEBrowser::GoHome()
 {
     ForgetOfflinePage();
-    ie_->load(HomePageUrl());
+    Load(HomePageUrl());
 }
 
 void TIEBrowser::Refresh2()
@@ -368,6 +514,7 @@ void TIEBrowser::Refresh2()
 
 void TIEBrowser::Stop()
 {
+    DropPendingPage();
     ie_->page()->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -384,8 +531,10 @@ bool TIEBrowser::Offline() const
 void TIEBrowser::SetOffline(bool offline)
 {
     interceptor_->SetOffline(offline);
+    if (ownInterceptor_)
+        ownInterceptor_->SetOffline(offline);
     // Offline, our own page stands in for the engine's error page.
-    ie_->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !offline);
+    page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !offline);
     interceptor_->TakeRefusedDocument();
 }
 

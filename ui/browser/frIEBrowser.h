@@ -11,6 +11,7 @@
 #include <functional>
 
 class QWebEngineNewWindowRequest;
+class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -19,6 +20,7 @@ namespace browser {
 class TOfflineInterceptor;
 class TIEBrowser;
 class TIEPage;
+class TOwnPage;
 
 // A page asks for a new window.
 struct TNewWindowRequest {
@@ -44,7 +46,11 @@ public:
 
     // Navigates to an address as a user would type it (QUrl::fromUserInput: a bare host
     // gets http://, a file path becomes a file: URL). Returns false, navigating nowhere,
-    // when the text gives no valid address or a javascript:/vbscript: one.
+    // when the text gives no valid address or a javascript:/vbscript: one. An own address
+    // (zorvane:) is shown by a page of the own pages' profile, any other by the frame's
+    // web page: the view shows the one that loads once its document commits (or its load
+    // fails). A link followed on an own page loads in the web page; Back from there returns
+    // to the own page.
     bool Navigate2(const QString& address);
     bool Navigate(const QString& address) { return Navigate2(address); }
 
@@ -58,6 +64,11 @@ public:
 
     // The address of the current document; empty before anything was loaded.
     QString LocationURL() const;
+
+    // True while the view shows a page of the own pages' profile.
+    bool ShowsOwnPage() const;
+    // The profile of the frame's web page (never the own pages' profile).
+    QWebEngineProfile* WebProfile() const;
 
     // Offline: the page's requests to the network (http, https, ws, wss, ftp) are
     // refused; local documents (file:, data:, about:, qrc:) still load. A refused
@@ -100,9 +111,29 @@ signals:
     void NavigateComplete2(browser::TIEBrowser* frame, const QUrl& url, bool ok);
     // The status text: the address of the link under the mouse, empty when none.
     void StatusTextChange(browser::TIEBrowser* frame, const QString& text);
+    // The address of the page in view changed: a navigation committed, or the view
+    // shows the other page.
+    void LocationChange(browser::TIEBrowser* frame, const QUrl& url);
 
 private:
-    void BindPage();
+    // A change of the view from one page to the other: Back on `to` at history entry
+    // `toIndex` shows `from` again, and Forward from there shows `to` again.
+    struct TPageCrossing {
+        QWebEnginePage* From = nullptr;
+        QWebEnginePage* To = nullptr;
+        int ToIndex = 0;
+        bool Returned = false; // Back went to `from`
+    };
+
+    void BindPage(QWebEnginePage* page);
+    TOwnPage* OwnPage();
+    void Load(const QUrl& url);
+    void ShowPage(QWebEnginePage* page);
+    void DropPendingPage();
+    void FollowFromOwnPage(const QUrl& url);
+    void OwnPageNewWindow(QWebEngineNewWindowRequest& request);
+    bool CrossBack() const;
+    bool CrossForward() const;
     void RecordNavigationState();
     void IEDocumentComplete(bool ok);
     void ShowOfflinePageIfRefused();
@@ -114,6 +145,10 @@ private:
     QWebEngineView* ie_ = nullptr;
     TIEPage* page_ = nullptr;
     TOfflineInterceptor* interceptor_ = nullptr;
+    TOwnPage* ownPage_ = nullptr; // made when the first own address is shown
+    TOfflineInterceptor* ownInterceptor_ = nullptr;
+    TPageCrossing crossing_;
+    QWebEnginePage* pendingPage_ = nullptr; // to come into view with the document it loads
     TNewWindowHandler onNewWindow2_;
     QString hoveredLink_;
     bool bound_ = true;

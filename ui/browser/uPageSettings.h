@@ -1,7 +1,9 @@
 #pragma once
-// The settings a page gets for the document it shows. Web documents run their scripts, and
-// local documents may load remote resources. The program's own channel page, a local file
-// composed from feed content, runs no script and reaches no remote address.
+// The settings a web page gets for the document it shows. Web documents run their scripts,
+// and local documents may load remote resources. The channel page's copy in zorvane.htm, a
+// local file composed from feed content, runs no script and reaches no remote address when
+// it is opened by its path. (The program shows the channel page from its own address, on a
+// page of the own pages' profile: uOwnPages.h.)
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "ui/browser/uWebEngineEnv.h"
 
+#include "ui/browser/uOwnPages.h"
+
 #include <QCoreApplication>
 
 #include <unistd.h>
@@ -43,6 +45,8 @@ void PrepareWebEngineEnvironment(TWebEngineUse use)
         const QString existing = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", MergeChromiumFlags(existing, flags).toUtf8());
     }
+    // The program's own pages have a scheme of their own, known before the engine starts.
+    RegisterOwnScheme();
     // The engine shares its OpenGL context with the widgets' one.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The web engine's start-up environment. Call PrepareWebEngineEnvironment() once,
-// before the QApplication is created.
+// The web engine's start-up environment and the own pages' scheme. Call
+// PrepareWebEngineEnvironment() once, before the QApplication is created.
 
 #include <QString>
 #include <QStringList>

@@ -80,6 +80,7 @@ void TfSetup::CreateControls()
     ChxNotifyNewArticles = new QCheckBox(QStringLiteral("Oznamovat nové články"), content);
     ChxNotifyNewArticles->setToolTip(
         QStringLiteral("Zpráva v oznamovací oblasti, když aktualizace přinese nové články a okno je skryté"));
+    ChxLoadWebImages = new QCheckBox(QStringLiteral("Načítat obrázky z webu"), content);
     auto* textSizeLabel = new QLabel(QStringLiteral("Velikost textu v seznamu kanálů"), content);
     CbTextSize = new QComboBox(content);
     CbTextSize->addItems({QStringLiteral("Malé"), QStringLiteral("Normální"), QStringLiteral("Velké")});
@@ -121,7 +122,8 @@ void TfSetup::CreateControls()
     grid->addWidget(intervalLabel, 3, 0);
     grid->addWidget(CbDefaultInterval, 3, 1);
     grid->addWidget(ChxKeepInTray, 4, 0, 1, 2);
-    grid->addWidget(GroupBox1, 5, 0, 1, 2);
+    grid->addWidget(ChxLoadWebImages, 5, 0, 1, 2);
+    grid->addWidget(GroupBox1, 6, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -132,10 +134,11 @@ void TfSetup::CreateControls()
     content->setMinimumWidth(qzDialogButtons1->sizeHint().width());
 
     QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, EdProxyHost, EdProxyPort, EdProxyUser,
-                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray};
+                        EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray,
+                        ChxLoadWebImages};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* previous = ChxKeepInTray;
+    QWidget* previous = ChxLoadWebImages;
     for (QPushButton* button : qzDialogButtons1->ButtonList()) {
         setTabOrder(previous, button);
         previous = button;
@@ -156,6 +159,7 @@ void TfSetup::FormCreate()
     ChxKeepInTray->setChecked(storedBoolean(FData, "KeepInTray", false));
     CbDefaultInterval->setCurrentIndex(std::clamp(storedInteger(FData, "DefaultAutoLoad", 0), 0,
                                                   CbDefaultInterval->count() - 1));
+    ChxLoadWebImages->setChecked(storedBoolean(FData, "LoadWebImages", true));
     CheckButtons();
 }
 
@@ -188,6 +192,7 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("NotifyNewArticles", ChxNotifyNewArticles->isChecked());
     FData.SetStoredValue("DefaultAutoLoad", CbDefaultInterval->currentIndex());
     FData.SetStoredValue("KeepInTray", ChxKeepInTray->isChecked());
+    FData.SetStoredValue("LoadWebImages", ChxLoadWebImages->isChecked());
 }
 
 void TfSetup::done(int result)

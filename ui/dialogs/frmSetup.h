@@ -48,6 +48,7 @@ public:
     QCheckBox* ChxAutoStart = nullptr;
     QCheckBox* OfflineChbx = nullptr;
     QCheckBox* CatchWinCbx = nullptr;
+    QCheckBox* ChxLoadWebImages = nullptr;
     QCheckBox* ChxNotifyNewArticles = nullptr;
     QCheckBox* ChxKeepInTray = nullptr; // KeepInTray
     QComboBox* CbTextSize = nullptr; // "Malé", "Normální", "Velké" = FontSize 0, 1, 2

@@ -15,6 +15,8 @@
 #include "ui/main/uPageDownloads.h"
 #include "ui/main/uImageLists.h"
 #include "ui/main/uMainActions.h"
+#include "ui/main/uOwnPageContent.h"
+#include "ui/browser/uOwnPages.h"
 #include "ui/main/uQueueGauge.h"
 #include "ui/main/uShortcuts.h"
 #include "ui/main/uTreeFilter.h"
@@ -114,6 +116,11 @@ TfRssMain::TfRssMain(TXMLDecoder& decoder, TDesktop& desktop, TData& data, QWidg
     FormCreate();
 }
 
+void TfRssMain::ApplyWebImagesSetting()
+{
+    browser::SetOwnPagesLoadWebImages(FData.GetStoredValue("LoadWebImages").AsBoolean());
+}
+
 TfRssMain::~TfRssMain()
 {
     // FormDestroy: no more dropped links; the loader pool abandons its downloads. Nothing
@@ -121,6 +128,7 @@ TfRssMain::~TfRssMain()
     UnregisterDropTarget();
     FLoaders.reset();
     ReleasePages();
+    FOwnPages.reset();
     // A save already writing is let finish: the document outlives the window.
     if (FBackgroundSave) {
         FBackgroundSave->DropCopy();
@@ -401,6 +409,7 @@ void TfRssMain::FormCreate()
 
     FData.RestoreStoredValues();
     ApplyProxyValues(); // before the first page asks for anything
+    ApplyWebImagesSetting();
     AutoActualize = FData.GetStoredValue("AutoActualize").AsBoolean();
     FontSize = FData.GetStoredValue("FontSize").AsInteger();
     ApplyDefaultIntervalSetting();
@@ -412,6 +421,12 @@ void TfRssMain::FormCreate()
         if (QWidget* button = ToolBar1->widgetForAction(action))
             button->setToolTipDuration(TooltipDisplayMs);
 
+    FOwnPages = std::make_unique<TOwnPageContent>(TOwnPageSources{
+        [this](std::int32_t id) -> const TXMLChannel* {
+            const TChannelRow* row = RssTree->FindChannelNode(id);
+            return row ? row->Record.Channel.get() : nullptr;
+        },
+        [this] { return StartPageChannels(); }});
     HomeUrl = SiteUrl(QString::fromLatin1(HomePath));
     OpenStartPage();
     RssTree->SetFontSize(FontSize);

@@ -61,6 +61,8 @@ class TIEBrowser;
 struct TNewWindowRequest;
 }
 class TDocumentLoad;
+class TOwnPageContent;
+struct TStartPageChannel;
 
 class TfRssMain : public QMainWindow {
     Q_OBJECT
@@ -98,6 +100,10 @@ public:
     // The new and unread count of every channel row is drawn with it; the total goes into
     // the window title and the tray tooltip.
     void ShowUnreadCounts();
+    // The own pages load web images or not, as the settings say.
+    void ApplyWebImagesSetting();
+    // The channels as the start page lists them.
+    QList<TStartPageChannel> StartPageChannels();
     // The channel of the selected row, else of the current row: the target of the
     // commands on "this channel".
     TChannelRow* TargetChannelRow() const;
@@ -117,7 +123,7 @@ public:
     // where it can be read and used while the dialog stays open.
     void ShowHelpOver(QWidget* dialog);
     // The help page's address; empty, after telling the user, when there is none.
-    QString HelpPageAddress() const;
+    QString HelpAddressIfFound() const;
 
     // ---- refresh cycle ----
     void RefreshAllChannels();
@@ -513,6 +519,7 @@ private:
     TQtDispatcher FDispatcher;
     std::unique_ptr<THttpLoaderList> FLoaders;
     TDocumentLoad* FDocumentLoad = nullptr; // a child of the window while data.xml is read
+    std::unique_ptr<TOwnPageContent> FOwnPages; // serves the channel, start and help pages
     bool FPlacementApplied = false;
     bool FShown = false;
 };

@@ -10,6 +10,7 @@
 #include "ui/browser/uFeedAddress.h"
 #include "ui/main/uChannelPage.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uOwnPageContent.h"
 #include "ui/main/uTypedUrls.h"
 
 #include <QComboBox>
@@ -116,15 +117,15 @@ void TfRssMain::AcChannelToWinExecute()
     TChannelRow* row = ChannelRowUnderTreeMenu();
     if (!row || !row->Record.Channel)
         return;
-    QString path;
+    // The page is kept in zorvane.htm too; the browser shows it from its own address, on a
+    // page that runs no script.
     try {
-        path = QString::fromStdString(
-            WriteChannelPage(*row->Record.Channel, platform::ProgramDir(), platform::ProgramFilesDir()));
+        WriteChannelPage(*row->Record.Channel, platform::ProgramDir(), platform::ProgramFilesDir());
     } catch (const std::exception& error) {
         ShowErrorMessage(QString::fromStdString(error.what()));
         return;
     }
     browser::TIEBrowser* page = CurrentPage();
-    NavigateFromBox(page, path);
+    NavigateFromBox(page, ChannelPageAddress(row->Record.Id).toString());
     page->FocusDocument();
 }

@@ -105,7 +105,8 @@ void TfRssMain::ReleasePages()
 browser::TIEBrowser* TfRssMain::NewBrowserPage()
 {
     auto* frame = new browser::TIEBrowser();
-    // The composed channel page holds feed content: no script runs on it.
+    // The channel page's copy in zorvane.htm holds feed content: opened by its path, it runs
+    // no script either.
     frame->SetScriptFreeDocument(QString::fromStdString(platform::ProgramDir() + ChannelPageFileName));
     connect(frame, &browser::TIEBrowser::NavigateComplete2, this,
             [this](browser::TIEBrowser* page, const QUrl& url, bool ok) { BrowserNavigateComplete2(page, url, ok); });
@@ -116,7 +117,7 @@ browser::TIEBrowser* TfRssMain::NewBrowserPage()
     });
     // Once a navigation has committed, the page's own address is the one to show (also when
     // another navigation, such as Back, overtook the one the window started).
-    connect(frame->IE()->page(), &QWebEnginePage::urlChanged, this, [this, frame] {
+    connect(frame, &browser::TIEBrowser::LocationChange, this, [this, frame] {
         frame->setProperty(PendingAddress, QVariant());
         if (Pages.value(TabSet->currentIndex()) == frame)
             UpdateBrowserActionStates();

@@ -204,6 +204,7 @@ void TfRssMain::AcSetupExecute()
     if (fSetup->ShowModal() != mrOk)
         return;
     ApplyProxyValues(); // the pages go through the new proxy at once
+    ApplyWebImagesSetting();
     ApplyFontSizeSetting();
     ApplyDefaultIntervalSetting();
     ApplyTraySetting();

@@ -9,6 +9,7 @@
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uHelpWindow.h"
 #include "ui/main/uLocalPages.h"
+#include "ui/main/uOwnPageContent.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 
@@ -164,6 +165,11 @@ void TfRssMain::AcHomeExecute()
         CurrentPage()->GoHome();
         return;
     }
+    NavigateFromBox(CurrentPage(), StartPageAddress().toString());
+}
+
+QList<TStartPageChannel> TfRssMain::StartPageChannels()
+{
     QList<TStartPageChannel> channels;
     for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
         const TChannelRow* row = RssTree->ChannelRowAt(i);
@@ -171,32 +177,29 @@ void TfRssMain::AcHomeExecute()
         channels.append({row->Record.Title, channel ? QString::fromStdString(channel->Link()) : QString(),
                          UnreadCount(*row), row->childCount()});
     }
-    try {
-        const QString path = WriteStartPage(channels, platform::ProgramDir(), platform::ExecutableDir());
-        NavigateFromBox(CurrentPage(), path);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(QString::fromStdString(error.what()));
-    }
+    return channels;
 }
 
-QString TfRssMain::HelpPageAddress() const
+QString TfRssMain::HelpAddressIfFound() const
 {
     const QString path = HelpPagePath(platform::ExecutableDir(), platform::ProgramDir());
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         ShowErrorMessage(QStringLiteral("Nápověda nebyla nalezena (soubor %1 chybí).").arg(QLatin1String(HelpPageFile)));
-    return path;
+        return {};
+    }
+    return HelpPageAddress().toString();
 }
 
 void TfRssMain::AcHelpExecute()
 {
-    const QString address = HelpPageAddress();
+    const QString address = HelpAddressIfFound();
     if (!address.isEmpty())
         NavigateFromBox(NewBrowserPage(), address);
 }
 
 void TfRssMain::ShowHelpOver(QWidget* dialog)
 {
-    const QString address = HelpPageAddress();
+    const QString address = HelpAddressIfFound();
     if (!address.isEmpty())
-        OpenHelpWindow(dialog, CurrentBrowser()->page()->profile(), address);
+        OpenHelpWindow(dialog, CurrentPage()->WebProfile(), address);
 }

@@ -1,10 +1,7 @@
 #include "ui/main/uLocalPages.h"
 
-#include "ui/main/uChannelPage.h"
-
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <stdexcept>
@@ -14,11 +11,6 @@ namespace {
 QString escaped(const QString& text)
 {
     return text.toHtmlEscaped();
-}
-
-QString fileUrl(const QString& path)
-{
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
 bool isWebAddress(const QString& link)
@@ -42,8 +34,8 @@ QString channelCard(const TStartPageChannel& channel)
 
 } // namespace
 
-QString StartPageHtml(const QList<TStartPageChannel>& channels, const QString& styleSheetPath,
-                      const QString& helpPagePath)
+QString StartPageHtml(const QList<TStartPageChannel>& channels, const QString& styleSheetHref,
+                      const QString& helpPageHref)
 {
     int total = 0;
     for (const TStartPageChannel& channel : channels)
@@ -51,7 +43,7 @@ QString StartPageHtml(const QList<TStartPageChannel>& channels, const QString& s
     QString page = QStringLiteral("<!DOCTYPE html><html lang=\"cs\"><head><meta charset=\"utf-8\">"
                                   "<link rel=\"stylesheet\" href=\"%1\" type=\"text/css\" media=\"all\">"
                                   "<title>Zorvane</title></head><body>")
-                       .arg(escaped(fileUrl(styleSheetPath)));
+                       .arg(escaped(styleSheetHref));
     page += QStringLiteral("<h2>Vaše kanály</h2>");
     if (channels.isEmpty()) {
         page += QStringLiteral("<div class=\"article\"><p class=\"descr\">Zatím nemáte žádné kanály. Přidejte je "
@@ -65,25 +57,11 @@ QString StartPageHtml(const QList<TStartPageChannel>& channels, const QString& s
         for (const TStartPageChannel& channel : channels)
             page += channelCard(channel);
     }
-    if (!helpPagePath.isEmpty())
+    if (!helpPageHref.isEmpty())
         page += QStringLiteral("<div class=\"article\" style=\"text-align:center\"><a href=\"%1\">Nápověda</a></div>")
-                    .arg(escaped(fileUrl(helpPagePath)));
+                    .arg(escaped(helpPageHref));
     page += QStringLiteral("</body></html>");
     return page;
-}
-
-QString WriteStartPage(const QList<TStartPageChannel>& channels, const std::string& programDir,
-                       const std::string& executableDir)
-{
-    const QString path = QString::fromStdString(programDir + StartPageFileName);
-    const QString styleSheet = QString::fromStdString(ChannelPageStyleSheetPath(programDir, executableDir));
-    const QByteArray bytes = StartPageHtml(channels, styleSheet, HelpPagePath(executableDir, programDir)).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Úvodní stránku nelze zapsat do souboru %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
-    return path;
 }
 
 QString HelpPagePath(const std::string& executableDir, const std::string& programDir)

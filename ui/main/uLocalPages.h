@@ -1,7 +1,7 @@
 #pragma once
 // The program's own pages: the start page that "Domů" opens when no home page is
-// configured (the channels with their counts of new and unread articles), written into
-// the program folder, and the help page shipped beside the executable.
+// configured (the channels with their counts of new and unread articles), and the help
+// page shipped beside the executable.
 
 #include <QList>
 #include <QString>
@@ -15,17 +15,12 @@ struct TStartPageChannel {
     int Shown = 0;  // articles shown in the tree
 };
 
-inline constexpr char StartPageFileName[] = "zorvane-start.htm";
 inline constexpr char HelpPageFile[] = "help/napoveda.html";
 
-// The start page (UTF-8): every text escaped, the style sheet linked by its file URL.
-QString StartPageHtml(const QList<TStartPageChannel>& channels, const QString& styleSheetPath,
-                      const QString& helpPagePath);
-
-// Writes the start page to programDir + "zorvane-start.htm" and returns its path. Throws
-// std::runtime_error when it cannot be written.
-QString WriteStartPage(const QList<TStartPageChannel>& channels, const std::string& programDir,
-                       const std::string& executableDir);
+// The start page (UTF-8): every text escaped, the style sheet and the help page linked by
+// the addresses given (no help link when helpPageHref is empty).
+QString StartPageHtml(const QList<TStartPageChannel>& channels, const QString& styleSheetHref,
+                      const QString& helpPageHref);
 
 // The shipped help page: help/napoveda.html beside the executable, in the program folder,
 // or in the installed data folder (share/zorvane); empty when none exists.

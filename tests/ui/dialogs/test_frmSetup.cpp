@@ -72,6 +72,8 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_EQ(dialog.CbDefaultInterval->count(), 10);
     EXPECT_EQ(dialog.CbDefaultInterval->currentText(), "Vypnuto") << "no default interval";
     EXPECT_FALSE(dialog.ChxKeepInTray->isChecked()) << "a close ends the program";
+    EXPECT_EQ(dialog.ChxLoadWebImages->text(), "Načítat obrázky z webu");
+    EXPECT_TRUE(dialog.ChxLoadWebImages->isChecked()) << "on by default";
     for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_FALSE(edit->isEnabled());
@@ -99,6 +101,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
         earlier.SetStoredValue("NotifyNewArticles", false);
         earlier.SetStoredValue("DefaultAutoLoad", 9);
         earlier.SetStoredValue("KeepInTray", true);
+        earlier.SetStoredValue("LoadWebImages", false);
         earlier.SaveStoredValues();
     }
     TData data;
@@ -116,6 +119,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
     EXPECT_FALSE(dialog.ChxNotifyNewArticles->isChecked());
     EXPECT_EQ(dialog.CbDefaultInterval->currentText(), "1 denně");
     EXPECT_TRUE(dialog.ChxKeepInTray->isChecked());
+    EXPECT_FALSE(dialog.ChxLoadWebImages->isChecked());
 }
 
 TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
@@ -158,6 +162,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
         dialog.ChxNotifyNewArticles->setChecked(false);
         dialog.CbDefaultInterval->setCurrentIndex(5);
         dialog.ChxKeepInTray->setChecked(true);
+        dialog.ChxLoadWebImages->setChecked(false);
     }), mrOk);
     EXPECT_EQ(hostWhileOpen, "changed.example.cz");
     EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
@@ -169,6 +174,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Data.GetStoredValue("NotifyNewArticles"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("DefaultAutoLoad"), TStoredValue(5));
     EXPECT_EQ(Data.GetStoredValue("KeepInTray"), TStoredValue(true));
+    EXPECT_EQ(Data.GetStoredValue("LoadWebImages"), TStoredValue(false));
 }
 
 TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)

@@ -5,6 +5,7 @@
 #include "tests/ui/dialogs/DialogTestKit.h"
 #include "tests/ui/main/uMainWindowFixture.h"
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/uOwnPages.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmImport.h"
 #include "ui/dialogs/frmNewChannel.h"
@@ -368,6 +369,26 @@ TEST_F(ChannelCommandsTest, SetupStoresOnlyOnOkAndTheTreeTakesTheNewRowHeightsAt
     EXPECT_EQ(window.RssTree->FontSize(), 2);
     EXPECT_EQ(Row(0)->sizeHint(0).height(), large.ChannelRowHeight);
     EXPECT_EQ(Row(0)->child(0)->sizeHint(0).height(), large.ArticleRowHeight);
+}
+
+// "Načítat obrázky z webu" reaches the own pages at the start and with OK in the dialog.
+TEST_F(ChannelCommandsTest, SetupWebImagesBoxTurnsTheOwnPagesImagesOffAndOn)
+{
+    WriteSettings([](TData& data) { data.SetStoredValue("LoadWebImages", false); });
+    TfRssMain& window = CreateWindow();
+    EXPECT_FALSE(browser::OwnPagesLoadWebImages());
+    RunCommand(window.AcSetup, [&](QWidget*) {
+        EXPECT_FALSE(window.fSetup->ChxLoadWebImages->isChecked());
+        window.fSetup->ChxLoadWebImages->setChecked(true);
+        window.fSetup->qzDialogButtons1->Button(bkOK)->click();
+    });
+    EXPECT_TRUE(browser::OwnPagesLoadWebImages());
+    RunCommand(window.AcSetup, [&](QWidget*) {
+        window.fSetup->ChxLoadWebImages->setChecked(false);
+        window.fSetup->qzDialogButtons1->Button(bkOK)->click();
+    });
+    EXPECT_FALSE(browser::OwnPagesLoadWebImages());
+    EXPECT_FALSE(Data->GetStoredValue("LoadWebImages").AsBoolean());
 }
 
 TEST_F(ChannelCommandsTest, SetupOfflineBoxFollowsThePageInViewAndCatchWinShowsTheTabStrip)

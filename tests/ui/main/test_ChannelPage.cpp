@@ -1,14 +1,17 @@
 // "Přejít na kanál" and "Kanál do okna": the channel's home page, and the composed channel
-// page zorvane.htm (windows-1250, CR LF, the style sheet linked by its file path) shown in
-// the current page.
+// page, written to zorvane.htm (windows-1250, CR LF, the style sheet linked by its file
+// path) and shown from zorvane://channel/<id> by a page that never runs a script.
 
 #include "tests/ui/browser/QtPrinters.h"
 #include "tests/ui/main/uMainWindowFixture.h"
 #include "ui/browser/frIEBrowser.h"
 #include "ui/browser/uPageSettings.h"
 #include "ui/main/uChannelPage.h"
+#include "ui/main/uOwnPageContent.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -33,6 +36,20 @@ QVariant RunScript(TIEBrowser* page, const QString& script)
     });
     EXPECT_TRUE(WaitUntil([&] { return answered; }, kWaitMs)) << script.toStdString();
     return result;
+}
+
+// A PNG picture of w x h pixels, served as an image.
+testnet::TEndpoint PngImage(int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    testnet::TEndpoint endpoint = testnet::Body(bytes.toStdString());
+    endpoint.Headers = {{"Content-Type", "image/png"}, {"Cache-Control", "no-store"}};
+    return endpoint;
 }
 
 QByteArray ReadFile(const QString& path)
@@ -69,6 +86,31 @@ protected:
     }
 
     QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
+
+    // Stores one channel per (title, articles) with the descriptions given.
+    void StoreChannels(const std::vector<std::pair<std::string, std::vector<TArticleSpec>>>& channels,
+                       const std::vector<std::string>& descriptions)
+    {
+        TDesktop desktop(DataFile().toStdString());
+        size_t next = 0;
+        for (const auto& [title, articles] : channels) {
+            TXMLChannel channel(title, "http://127.0.0.1/", "popis", Server.Url("/" + title + ".xml"));
+            for (const TArticleSpec& a : articles)
+                channel.AddArticle(a.Title, a.Link, next < descriptions.size() ? descriptions[next++] : "", asNew);
+            desktop.StoreChannel(channel);
+        }
+        desktop.SaveDocument();
+    }
+
+    // "Kanál do okna" over channel row `row`; true when the page ended loading.
+    bool ShowChannelPage(int row)
+    {
+        TIEBrowser* page = Window->CurrentPage();
+        QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+        PointTreeMenuAt(Row(row));
+        Window->AcChannelToWin->trigger();
+        return done.wait(kWaitMs);
+    }
     QString PagePath() const { return QDir(Home.path()).filePath("zorvane.htm"); }
 };
 
@@ -156,8 +198,11 @@ TEST_F(ChannelPageTest, ChannelToWindowWritesTheChannelPageAndShowsIt)
     window.AcChannelToWin->trigger();
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_TRUE(Errors.empty());
-    EXPECT_TRUE(window.EdAdresa->currentText().endsWith("zorvane.htm"));
-    EXPECT_EQ(page->IE()->url(), QUrl::fromLocalFile(PagePath()));
+    const QUrl address = ChannelPageAddress(Row(0)->Record.Id);
+    EXPECT_EQ(address.toString(), QString("zorvane://channel/%1").arg(Row(0)->Record.Id));
+    EXPECT_EQ(window.EdAdresa->currentText(), address.toString());
+    EXPECT_EQ(page->IE()->url(), address);
+    EXPECT_TRUE(page->ShowsOwnPage());
 
     const QByteArray bytes = ReadFile(PagePath());
     const QByteArray styleSheet = QDir(Home.path()).filePath("styles/default/zorvane.css").toUtf8();
@@ -292,15 +337,16 @@ TEST_F(ChannelPageTest, HostileFeedRunsNothingOnTheChannelPageAndNoRequestLeaves
     }
     TfRssMain& window = OpenWindow();
     TIEBrowser* page = window.CurrentPage();
-    QWebEngineSettings* settings = page->IE()->page()->settings();
-    EXPECT_FALSE(browser::HasScriptFreeSettings(settings)) << "the start page is a web page";
+    const auto settings = [page] { return page->IE()->page()->settings(); };
+    EXPECT_FALSE(browser::HasScriptFreeSettings(settings())) << "the start page is a web page";
 
     PointTreeMenuAt(Row(0));
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
     window.AcChannelToWin->trigger();
     ASSERT_TRUE(done.wait(kWaitMs));
-    EXPECT_EQ(page->IE()->url(), QUrl::fromLocalFile(PagePath()));
-    EXPECT_TRUE(browser::HasScriptFreeSettings(settings));
+    const QUrl channelPage = ChannelPageAddress(Row(0)->Record.Id);
+    EXPECT_EQ(page->IE()->url(), channelPage);
+    EXPECT_TRUE(browser::HasScriptFreeSettings(settings()));
     EXPECT_FALSE(WaitUntil([&] { return attacker.Requests() > 0; }, 2000)) << "a request left the channel page";
 
     // Each description ends within its own article: every article and the footer stay
@@ -318,12 +364,12 @@ TEST_F(ChannelPageTest, HostileFeedRunsNothingOnTheChannelPageAndNoRequestLeaves
     // An article's own web page runs its scripts; back on the channel page nothing runs again.
     ASSERT_TRUE(page->Navigate2(Url("/clanek")));
     ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "skript běží"; }, kWaitMs)) << window.PageCaption(0).toStdString();
-    EXPECT_FALSE(browser::HasScriptFreeSettings(settings));
-    done.clear();
+    EXPECT_FALSE(browser::HasScriptFreeSettings(settings()));
     ASSERT_TRUE(page->GoBack());
-    ASSERT_TRUE(done.wait(kWaitMs));
-    EXPECT_EQ(page->IE()->url(), QUrl::fromLocalFile(PagePath()));
-    EXPECT_TRUE(browser::HasScriptFreeSettings(settings));
+    ASSERT_TRUE(WaitUntil([&] { return page->IE()->url() == channelPage; }, kWaitMs));
+    EXPECT_EQ(window.EdAdresa->currentText(), channelPage.toString());
+    EXPECT_TRUE(browser::HasScriptFreeSettings(settings()));
+    EXPECT_TRUE(page->CanGoForward());
     EXPECT_FALSE(WaitUntil([&] { return attacker.Requests() > 0; }, 1000));
 
     done.clear();
@@ -367,4 +413,84 @@ TEST_F(ChannelPageTest, OnlyTheChannelPageFileIsShownWithoutScripts)
     EXPECT_TRUE(WaitUntil([&] { return RunScript(page, "document.title").toString() == "skript běží"; }, kWaitMs));
     EXPECT_FALSE(browser::HasScriptFreeSettings(page->IE()->page()->settings()));
     EXPECT_TRUE(WaitUntil([&] { return remote.Hits("/obrazek.png") > 0; }, kWaitMs));
+}
+
+// A link followed from the channel page loads in a web page of its own: the channel page
+// keeps its scripts off all the while, also while the link's answer is held back.
+TEST_F(ChannelPageTest, ChannelPageStaysScriptFreeWhileALinkFromItLoads)
+{
+    testnet::TEndpoint slow = HtmlPage("Pomalý článek", "<script>document.title = 'skript běží'</script>");
+    slow.Delay = std::chrono::seconds(8);
+    Server.Add("/pomalu", slow);
+    StoreChannels({{"kanal", {{"Pomalý", Server.Url("/pomalu")}}}}, {"<p>popis</p>"});
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* frame = window.CurrentPage();
+    ASSERT_TRUE(ShowChannelPage(0));
+    const QUrl channelPage = frame->IE()->url();
+
+    // The link clicked as the user would, from the application's own script world.
+    RunScript(frame, "document.querySelector('.atitle a').click()");
+    ASSERT_TRUE(WaitUntil([&] { return Server.Hits("/pomalu") > 0; }, kWaitMs));
+    // Every page of the frame that holds the channel page runs no script while the answer
+    // is on its way.
+    const auto channelPageRunsScripts = [&] {
+        for (QWebEnginePage* page : frame->findChildren<QWebEnginePage*>())
+            if (page->url() == channelPage && page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(WaitUntil(channelPageRunsScripts, 3000)) << "the channel page was switched to scripts";
+    // The channel page stays in view until the article's page comes.
+    EXPECT_TRUE(frame->ShowsOwnPage());
+    EXPECT_EQ(frame->IE()->url(), channelPage);
+    EXPECT_EQ(window.EdAdresa->currentText(), channelPage.toString());
+
+    // The article comes in a web page that runs its scripts, and Back shows the channel page.
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "skript běží"; }, kWaitMs))
+        << window.PageCaption(0).toStdString();
+    EXPECT_EQ(window.EdAdresa->currentText(), Url("/pomalu"));
+    EXPECT_FALSE(frame->ShowsOwnPage());
+    ASSERT_TRUE(frame->GoBack());
+    EXPECT_TRUE(frame->ShowsOwnPage());
+    EXPECT_EQ(frame->IE()->url(), channelPage);
+    EXPECT_FALSE(frame->IE()->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "kanal"; }, kWaitMs)) << window.PageCaption(0).toStdString();
+    ASSERT_TRUE(frame->GoForward());
+    EXPECT_EQ(frame->LocationURL(), Url("/pomalu"));
+}
+
+// Web images load on the channel page, relative ones from the article's own address; with
+// "Načítat obrázky z webu" off not one request leaves the page.
+TEST_F(ChannelPageTest, ChannelPageLoadsWebImagesUnlessTheSettingIsOff)
+{
+    Server.Add("/obr/a.png", PngImage(40, 30, Qt::red));
+    Server.Add("/clanky/obr/b.png", PngImage(20, 10, Qt::blue));
+    Server.Add("/obr/c.png", PngImage(40, 30, Qt::green));
+    Server.Add("/clanky/obr/d.png", PngImage(20, 10, Qt::yellow));
+    StoreChannels({{"obrazky", {{"S obrázky", Server.Url("/clanky/x.html")}}},
+                   {"bez", {{"Bez obrázků", Server.Url("/clanky/y.html")}}}},
+                  {"<img src=\"" + Server.Url("/obr/a.png") + "\"> <img src=\"obr/b.png\">",
+                   "<img src=\"" + Server.Url("/obr/c.png") + "\"> <img src=\"obr/d.png\">"});
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* page = window.CurrentPage();
+
+    ASSERT_TRUE(ShowChannelPage(0));
+    EXPECT_TRUE(WaitUntil([&] { return Server.Hits("/obr/a.png") == 1 && Server.Hits("/clanky/obr/b.png") == 1; }, kWaitMs));
+    const QString widths = "[...document.querySelectorAll('img')].map(i => i.naturalWidth).join(',')";
+    EXPECT_TRUE(WaitUntil([&] { return RunScript(page, widths).toString() == "40,20"; }, kWaitMs))
+        << RunScript(page, widths).toString().toStdString();
+
+    window.Data().SetStoredValue("LoadWebImages", false);
+    window.ApplyWebImagesSetting();
+    const int before = Server.Requests();
+    ASSERT_TRUE(ShowChannelPage(1));
+    EXPECT_EQ(RunScript(page, "document.querySelectorAll('img').length").toInt(), 2);
+    EXPECT_FALSE(WaitUntil([&] { return Server.Requests() > before; }, 2000)) << "an image was asked for";
+    EXPECT_EQ(RunScript(page, widths).toString(), "0,0");
+
+    // On again, the same page shows its images.
+    window.Data().SetStoredValue("LoadWebImages", true);
+    window.ApplyWebImagesSetting();
+    page->Refresh2();
+    EXPECT_TRUE(WaitUntil([&] { return Server.Hits("/obr/c.png") == 1 && Server.Hits("/clanky/obr/d.png") == 1; }, kWaitMs));
 }

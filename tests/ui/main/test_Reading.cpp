@@ -21,10 +21,26 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 namespace {
 
 constexpr int kWaitMs = 30000;
+
+// The text of the document the frame shows.
+QString PageText(browser::TIEBrowser* frame)
+{
+    QString text;
+    bool answered = false;
+    frame->IE()->page()->toPlainText([&](const QString& plain) {
+        text = plain;
+        answered = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return answered; }, kWaitMs));
+    return text;
+}
 
 class ReadingTest : public TMainWindowTest {
 protected:
@@ -440,26 +456,79 @@ TEST_F(ReadingTest, FirstWindowTakesMostOfTheScreenCentredAndAStoredOneIsKept)
     EXPECT_EQ(again.size(), QSize(600, 400));
 }
 
+// The start page's links: the help page is another own page; a channel's home page opens as
+// a web page, and Back returns to the start page.
+TEST_F(ReadingTest, StartPageLinksLeadToTheHelpPageAndToWebPages)
+{
+    Server.Add("/domov", HtmlPage("Domovská", "<script>document.title = 'skript běží'</script>"));
+    {
+        TXMLChannel channel("Kanál", Server.Url("/domov"), "popis", Server.Url("/feed.xml"));
+        TDesktop desktop(DataFile().toStdString());
+        desktop.StoreChannel(channel);
+        desktop.SaveDocument();
+    }
+    ShipHelpPage();
+    TfRssMain& window = OpenWindow();
+    qunsetenv("WWW_HOME");
+    browser::TIEBrowser* frame = window.CurrentPage();
+    // A click of the mouse on the link, as the user gives it (the engine keeps Back for
+    // entries the user went to).
+    const auto click = [&](const QString& selector) {
+        QVariant rect;
+        bool answered = false;
+        frame->IE()->page()->runJavaScript("(r => [r.x + r.width / 2, r.y + r.height / 2])(document.querySelector('" +
+                                               selector + "').getBoundingClientRect())",
+                                           QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+            rect = value;
+            answered = true;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return answered; }, kWaitMs));
+        const QVariantList centre = rect.toList();
+        ASSERT_EQ(centre.size(), 2) << selector.toStdString();
+        const QPoint point(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
+        QWidget* view = frame->IE()->focusProxy();
+        QTest::mouseMove(view, point);
+        QTest::mouseClick(view, Qt::LeftButton, {}, point);
+    };
+    window.AcHome->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return frame->LocationURL() == "zorvane://start/" && !frame->IE()->page()->isLoading(); }, kWaitMs));
+
+    click("a[href=\"zorvane://help/\"]");
+    ASSERT_TRUE(WaitUntil([&] { return frame->LocationURL() == "zorvane://help/" && !frame->IE()->page()->isLoading(); }, kWaitMs));
+    EXPECT_TRUE(frame->ShowsOwnPage());
+    ASSERT_TRUE(frame->GoBack());
+    ASSERT_TRUE(WaitUntil([&] { return frame->LocationURL() == "zorvane://start/" && !frame->IE()->page()->isLoading(); }, kWaitMs));
+
+    click("a[href^=\"http\"]");
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "skript běží"; }, kWaitMs)) << window.PageCaption(0).toStdString();
+    EXPECT_EQ(frame->LocationURL(), Url("/domov"));
+    EXPECT_FALSE(frame->ShowsOwnPage());
+    ASSERT_TRUE(frame->GoBack());
+    EXPECT_EQ(frame->LocationURL(), "zorvane://start/");
+    EXPECT_EQ(window.EdAdresa->currentText(), "zorvane://start/");
+    EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs)) << window.PageCaption(0).toStdString();
+}
+
 TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
 {
     WriteDataXml({{"A & <b>B</b>", Server.Url("/ab.xml"), {{"x", "http://example.cz/x", asNew}}}});
     TfRssMain& window = OpenWindow();
     qunsetenv("WWW_HOME");
     window.AcHome->trigger();
-    const QString startPage = Home.path() + "/zorvane-start.htm";
-    ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL().endsWith("zorvane-start.htm"); }, kWaitMs));
-    QFile file(startPage);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains("A &amp; &lt;b&gt;B&lt;/b&gt;"));
-    EXPECT_TRUE(html.contains("Nové a nepřečtené: 1"));
+    ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == "zorvane://start/"; }, kWaitMs));
+    EXPECT_TRUE(window.CurrentPage()->ShowsOwnPage());
+    EXPECT_EQ(window.EdAdresa->currentText(), "zorvane://start/");
+    ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs));
+    const QString text = PageText(window.CurrentPage());
+    EXPECT_TRUE(text.contains("A & <b>B</b>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Nové a nepřečtené: 1")) << text.toStdString();
 
     // The help page shipped with the program, here from the program folder.
     ShipHelpPage();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
     ASSERT_EQ(window.Pages.size(), 2);
     EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(1).startsWith("Zorvane"); }, kWaitMs));
-    EXPECT_TRUE(window.CurrentPage()->LocationURL().endsWith("help/napoveda.html"));
+    EXPECT_EQ(window.CurrentPage()->LocationURL(), "zorvane://help/");
 
     // "Pomoc" of the channel dialog opens it in a window over the dialog, not behind it;
     // the dialog stays open and the help window can be read while it is.
@@ -474,7 +543,7 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
             return;
         dialog->DlgButtons->Button(bkHelp)->click();
         help = dialog->findChild<browser::TBrowserWindow*>("HelpWindow");
-        if (help && WaitUntil([&] { return help->Frame()->LocationURL().endsWith("help/napoveda.html"); }, kWaitMs))
+        if (help && WaitUntil([&] { return help->Frame()->LocationURL() == "zorvane://help/"; }, kWaitMs))
             helpAddress = help->Frame()->LocationURL();
         dialogOpenWithHelp = dialog->isVisible() && help && help->isVisible() && help->isWindow() &&
                              help->parentWidget() == dialog;
@@ -485,7 +554,7 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     window.AcAddChannel->trigger();
     EXPECT_TRUE(dialogOpenWithHelp);
     EXPECT_EQ(helpWindows, 1) << "a second Pomoc brings the same help window forward";
-    EXPECT_TRUE(helpAddress.endsWith("help/napoveda.html")) << helpAddress.toStdString();
+    EXPECT_TRUE(helpAddress == "zorvane://help/") << helpAddress.toStdString();
     EXPECT_EQ(window.Pages.size(), 2) << "no page opened behind the dialog";
     EXPECT_EQ(window.RssTree->ChannelRowCount(), 1) << "the dialog itself was cancelled";
 }
