@@ -267,6 +267,27 @@ TEST_F(DataDocument, EntityReferencesOutsideChannelsStayReadableAfterSave)
     EXPECT_EQ(startAndClose(), saved);
 }
 
+TEST_F(DataDocument, BytesTheCodePageLeavesUndefinedLoadAsTheirControlCharacters)
+{
+    // An older file or an edit can hold them raw; the save writes them as references.
+    writeBytes(file, std::string(TDesktop::Declaration) +
+                         "<zorvane><desktop><channel autoload=\"0\"><title>a\x81" "b\x83\x88\x90\x98\x9A</title>"
+                         "<link></link><desc></desc><rsslink>http://r/\x81</rsslink></channel></desktop></zorvane>");
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0]->Title(), "a\xC2\x81" "b\xC2\x83\xC2\x88\xC2\x90\xC2\x98\xC5\xA1");
+    EXPECT_EQ(channels[0]->RssLink(), "http://r/\xC2\x81");
+    EXPECT_TRUE(desktop.KeptAsideFileName().empty());
+
+    const std::string saved = startAndClose();
+    EXPECT_NE(saved.find("<title>a&#129;b&#131;&#136;&#144;&#152;\x9A</title>"), std::string::npos) << saved;
+    TDesktop reloaded(file.string());
+    auto again = load(reloaded);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->Title(), channels[0]->Title());
+}
+
 TEST_F(DataDocument, EntityExpansionInTheFileIsAParseError)
 {
     fs::copy_file(fs::path(ZORVANE_TEST_DATA_DIR) / "decode" / "entity-bomb.xml", file);
