@@ -351,6 +351,14 @@ std::string GetElementText(xmlNode* element, const char* name)
 
 namespace {
 
+// Whether a character took more bytes than its shortest form: such a sequence encodes
+// no character at all (libxml2's reader accepts it).
+bool isOverlong(int code, int length)
+{
+    constexpr int Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return length < 5 && code < Smallest[length];
+}
+
 // Length of the valid UTF-8 encoded XML character at text[at], or 0 when the bytes there
 // do not start one.
 size_t xmlCharLength(const std::string& text, size_t at)
@@ -360,7 +368,9 @@ size_t xmlCharLength(const std::string& text, size_t at)
         return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
     int length = static_cast<int>(std::min<size_t>(text.size() - at, 4));
     const int code = xmlGetUTF8Char(reinterpret_cast<const xmlChar*>(text.data() + at), &length);
-    return code < 0 || length <= 0 || !xmlIsCharQ(code) ? 0 : static_cast<size_t>(length);
+    if (code < 0 || length <= 0 || !xmlIsCharQ(code) || isOverlong(code, length))
+        return 0;
+    return static_cast<size_t>(length);
 }
 
 size_t firstInvalidXmlChar(const std::string& text)

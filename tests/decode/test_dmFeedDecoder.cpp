@@ -152,6 +152,39 @@ TEST(JsonFeedDecode, ItemsWithHtmlTextAndSummary)
                     {"\xC4\x8C" "e\xC5\xA1tina \xF0\x9F\x98\x80", "https://example.org/6", ""}}});
 }
 
+TEST(JsonFeedDecode, InvalidUtf8InOneItemKeepsEveryItem)
+{
+    // Each bad sequence in the second item's title: overlong forms, a surrogate, a stray
+    // continuation byte, a cut sequence, bytes that never occur in UTF-8.
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* read;
+    } cases[] = {
+        {"overlong slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong NUL", "\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"three-byte overlong", "\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"four-byte overlong", "\xF0\x80\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"stray continuation", "\x80", "\xEF\xBF\xBD"},
+        {"cut sequence", "\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"never in UTF-8", "\xFE\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string feed = std::string(R"({"version": "https://jsonfeed.org/version/1.1", "title": "F", "items": [)") +
+                                 R"({"title": "one", "url": "http://x/1"}, {"title": "a)" + c.bytes +
+                                 R"(b", "url": "http://x/2"}, {"title": "t\u0159i \u010d", "url": "http://x/3"}]})";
+        const auto channel = decode(feed);
+        ASSERT_TRUE(channel);
+        ASSERT_EQ(channel->ArticleCount(), 3);
+        EXPECT_EQ(channel->Article(0)->Title(), "one");
+        EXPECT_EQ(channel->Article(1)->Title(), std::string("a") + c.read + "b");
+        EXPECT_EQ(channel->Article(2)->Title(), "t\xC5\x99i \xC4\x8D");
+        EXPECT_EQ(channel->Article(2)->Link(), "http://x/3");
+    }
+}
+
 TEST(FeedDecode, FormatIsToldFromTheDocumentAlone)
 {
     struct Case {
