@@ -185,6 +185,20 @@ TEST(JsonFeedDecode, InvalidUtf8InOneItemKeepsEveryItem)
     }
 }
 
+TEST(AtomDecode, CdataInXhtmlContentIsText)
+{
+    const auto channel = decode(
+        R"(<feed xmlns="http://www.w3.org/2005/Atom"><entry><title type="xhtml"><div xmlns="http://www.w3.org/1999/xhtml">)"
+        R"(<b><![CDATA[<i>x</i>]]></b></div></title><content type="xhtml"><div xmlns="http://www.w3.org/1999/xhtml">)"
+        R"(<p><![CDATA[</p><img src=x>]]></p><p>a <![CDATA[<&>]]> b</p></div></content></entry></feed>)");
+    ASSERT_TRUE(channel);
+    ASSERT_EQ(channel->ArticleCount(), 1);
+    EXPECT_EQ(channel->Article(0)->Title(), "<i>x</i>");
+    EXPECT_EQ(channel->Article(0)->Description(), "<p>&lt;/p&gt;&lt;img src=x&gt;</p><p>a &lt;&amp;&gt; b</p>");
+    const std::string page = TDesktop::ChannelPageContent(*channel);
+    EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+}
+
 TEST(FeedDecode, FormatIsToldFromTheDocumentAlone)
 {
     struct Case {
