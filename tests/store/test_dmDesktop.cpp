@@ -546,18 +546,44 @@ TEST(XmlParse, HandsEachElementOverWhenItClosesAndStopsOnTheHandlersError)
     fs::remove(file);
 }
 
-TEST_F(DataDocument, ChannelsInsideAnEntityAreNotTakenOver)
+TEST_F(DataDocument, EntitiesDeclaredInTheFileAreExpandedWithTheChannelsTheyHold)
 {
-    // An entity's text is parsed apart from the document: a channel in it is no stored
-    // channel, and the reference is saved as the text it stands for.
+    // Text, a whole channel and part of one from entities, at the top level of the desktop
+    // and deeper; the save writes out what they stood for.
     writeBytes(file, std::string(TDesktop::Declaration) +
-                         "<!DOCTYPE zorvane [<!ENTITY e \"<desktop><channel><title>E</title><article>"
-                         "<title>A</title></article></channel></desktop>\">]>"
-                         "<zorvane>&e;<desktop><channel><title>R</title></channel></desktop></zorvane>");
-    EXPECT_EQ(startAndClose(),
-              std::string(TDesktop::Declaration) +
-                  "<zorvane>EA<desktop><channel autoload=\"0\"><title>R</title><link></link><desc></desc>"
-                  "<rsslink></rsslink></channel></desktop></zorvane>");
+                         "<!DOCTYPE zorvane [<!ENTITY e \"Ahoj\">"
+                         "<!ENTITY ch \"<channel autoload='1'><title>E &e;</title><rsslink>http://e/</rsslink>"
+                         "<article status='2'><title>A</title></article></channel>\">"
+                         "<!ENTITY art \"<article status='1'><title>&e;</title></article>\">]>"
+                         "<zorvane><note>&e;</note><desktop><channel autoload=\"0\"><title>&e; sv\xECt</title>"
+                         "<rsslink>http://r/</rsslink>&art;&art;</channel>&ch;<group>&ch;</group>"
+                         "</desktop></zorvane>");
+    for (const bool whileParsing : {false, true}) {
+        SCOPED_TRACE(whileParsing ? "reported while parsing" : "reported at the end");
+        TDesktop desktop(file.string());
+        std::vector<std::unique_ptr<TXMLChannel>> channels;
+        desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel> channel) {
+            channels.push_back(std::move(channel));
+        });
+        whileParsing ? desktop.LoadDocumentReportingWhileParsing() : desktop.LoadDocument();
+        ASSERT_EQ(channels.size(), 3u);
+        EXPECT_EQ(channels[0]->Title(), "Ahoj sv\xC4\x9Bt");
+        ASSERT_EQ(channels[0]->ArticleCount(), 2);
+        EXPECT_EQ(channels[0]->Article(1)->Title(), "Ahoj");
+        for (size_t i : {1u, 2u}) {
+            EXPECT_EQ(channels[i]->Title(), "E Ahoj");
+            EXPECT_EQ(channels[i]->RssLink(), "http://e/");
+            EXPECT_EQ(channels[i]->ArticleCount(), 1);
+        }
+    }
+    const std::string saved = startAndClose();
+    EXPECT_EQ(saved.find("&"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("DOCTYPE"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<note>Ahoj</note>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<group/>"), std::string::npos) << "the channel in it is stored as the others: " << saved;
+    EXPECT_EQ(startAndClose(), saved);
+    TDesktop reloaded(file.string());
+    EXPECT_EQ(load(reloaded).size(), 3u);
 }
 
 TEST_F(DataDocument, LoadReportingWhileParsingGivesTheSameChannelsAndStillFailsOnABrokenEnd)
