@@ -411,6 +411,64 @@ TEST_F(DataDocument, SaveKeepsTheModeOfTheFileItReplaces)
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
+TEST_F(DataDocument, SaveThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    // data.xml -> ../disk/link.xml -> real.xml (relative links, as a user makes them).
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    const fs::path target = disk / "real.xml";
+    writeBytes(target, readBytes(kData / "roundtrip.xml"));
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(target, shared);
+    fs::create_symlink("real.xml", disk / "link.xml");
+    fs::create_symlink(fs::path("disk") / "link.xml", file);
+
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_FALSE(channels.empty());
+    channels[0]->SetTitle("changed");
+    std::vector<const TXMLChannel*> written;
+    for (const auto& channel : channels)
+        written.push_back(channel.get());
+    desktop.SaveDocument(written);
+
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), fs::path("disk") / "link.xml");
+    EXPECT_TRUE(fs::is_symlink(disk / "link.xml"));
+    EXPECT_NE(readBytes(target).find("<title>changed</title>"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions(), shared);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+}
+
+TEST_F(DataDocument, SaveThroughABrokenLinkFailsClearlyAndChangesNothing)
+{
+    // A dangling link to a file in an existing folder gets that file; a link into a missing
+    // folder (the other disk not mounted) and a loop of links are errors that name the link.
+    fs::create_symlink("new.xml", file);
+    TDesktop desktop(file.string());
+    desktop.SaveDocument();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readBytes(dir / "new.xml"), readBytes(file));
+
+    const fs::path intoMissing = dir / "missing.xml";
+    fs::create_symlink(dir / "unmounted" / "data.xml", intoMissing);
+    const fs::path loop = dir / "loop.xml";
+    fs::create_symlink("loop.xml", loop);
+    for (const fs::path& link : {intoMissing, loop}) {
+        SCOPED_TRACE(link.string());
+        TDesktop broken(link.string());
+        try {
+            broken.SaveDocument();
+            ADD_FAILURE() << "saved";
+        } catch (const EDocumentError& error) {
+            EXPECT_NE(std::string(error.what()).find(link.string()), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    EXPECT_FALSE(fs::exists(dir / "unmounted"));
+}
+
 TEST(StrToIntDef, ReadsDecimalIntegersOnly)
 {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
