@@ -608,14 +608,7 @@ TEST_F(DataDocument, EntitiesDeclaredInTheFileAreExpandedWithTheChannelsTheyHold
 {
     // Text, a whole channel and part of one from entities, at the top level of the desktop
     // and deeper; the save writes out what they stood for.
-    writeBytes(file, std::string(TDesktop::Declaration) +
-                         "<!DOCTYPE zorvane [<!ENTITY e \"Ahoj\">"
-                         "<!ENTITY ch \"<channel autoload='1'><title>E &e;</title><rsslink>http://e/</rsslink>"
-                         "<article status='2'><title>A</title></article></channel>\">"
-                         "<!ENTITY art \"<article status='1'><title>&e;</title></article>\">]>"
-                         "<zorvane><note>&e;</note><desktop><channel autoload=\"0\"><title>&e; sv\xECt</title>"
-                         "<rsslink>http://r/</rsslink>&art;&art;</channel>&ch;<group>&ch;</group>"
-                         "</desktop></zorvane>");
+    fs::copy_file(kData / "entities.xml", file);
     for (const bool whileParsing : {false, true}) {
         SCOPED_TRACE(whileParsing ? "reported while parsing" : "reported at the end");
         TDesktop desktop(file.string());
