@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -231,8 +233,34 @@ private:
         return element;
     }
 
+    // A CDATA section inside xhtml content is text: it becomes a text node, which the
+    // serializer escapes, rather than markup an HTML reader would parse.
+    static void cdataToText(xmlNode* element)
+    {
+        std::vector<xmlNode*> sections;
+        for (xmlNode* node = element->children; node;) {
+            if (node->type == XML_CDATA_SECTION_NODE)
+                sections.push_back(node);
+            if (node->type == XML_ELEMENT_NODE && node->children) {
+                node = node->children;
+                continue;
+            }
+            while (node != element && !node->next)
+                node = node->parent;
+            node = node == element ? nullptr : node->next;
+        }
+        for (xmlNode* section : sections) {
+            xmlNode* text = xmlNewDocTextLen(section->doc, section->content, xmlStrlen(section->content));
+            if (!text)
+                throw std::bad_alloc();
+            xmlReplaceNode(section, text);
+            xmlFreeNode(section);
+        }
+    }
+
     std::string innerMarkup(xmlNode* element) const
     {
+        cdataToText(element);
         xmlBuffer* buffer = xmlBufferCreate();
         if (!buffer)
             return {};

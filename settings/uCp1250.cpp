@@ -2,8 +2,6 @@
 
 #include "store/uCp1250Codec.h"
 
-#include <stdexcept>
-
 namespace cp1250 {
 namespace {
 
@@ -44,7 +42,8 @@ std::optional<std::string> FromUtf8(std::string_view utf8)
         inLeft -= static_cast<size_t>(inLength);
         if (result >= 0)
             continue;
-        // U+0081 and its kind stand for the undefined bytes (see ToUtf8).
+        // U+0081 and its kind stand for the undefined bytes (see ToUtf8); the table lacks
+        // them only so that data.xml holds them as character references.
         if (result != -2 || inLeft < 2 || in[0] != 0xC2 || !isUndefinedByte(in[1]))
             return std::nullopt;
         *out++ = in[1];
@@ -59,16 +58,8 @@ std::string ToUtf8(std::string_view bytes)
 {
     std::string utf8;
     utf8.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        char32_t character = CharacterOfByte(byte);
-        if (character == 0 && byte != 0) {
-            if (!isUndefinedByte(byte))
-                throw std::logic_error("windows-1250 byte without a character");
-            character = byte;
-        }
-        appendUtf8(utf8, character);
-    }
+    for (const char c : bytes)
+        appendUtf8(utf8, CharacterOfByte(static_cast<unsigned char>(c)));
     return utf8;
 }
 

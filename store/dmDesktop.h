@@ -41,7 +41,9 @@ public:
     // parser has read it; the document keeps only what is not a channel, and StoreChannel
     // puts the channels back. A file that cannot be parsed is renamed aside (see
     // KeptAsideFileName), no channel is reported, the store starts empty, and
-    // EDocumentError carries the parser's message.
+    // EDocumentError carries the parser's message. Entities the file declares are
+    // expanded, within the parser's limits, channels they hold included; the save writes
+    // out what they stood for.
     bool LoadDocument();
     // The same, reporting each channel as soon as the parser has read it, on the thread
     // that loads. When the file then turns out unreadable, EDocumentError is thrown as

@@ -69,27 +69,43 @@ std::FILE* createTemporaryFor(const std::string& path, const std::string& tempor
 #endif
 }
 
-} // namespace
-
-void WriteFileAtomically(const std::string& path, const std::string& bytes)
+// The file a write to path ends up in: path itself, or at the end of a chain of symbolic
+// links the file that the last one names (which may not exist yet).
+std::string finalTarget(const std::string& path)
 {
-    WriteFileAtomically(path, std::vector<std::string_view>{bytes});
+    constexpr int MaxLinks = 40; // as the system's own path resolution allows
+    fs::path target = path;
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(target, error)))
+            return target.string();
+        if (links == MaxLinks)
+            throw EFileWriteError(systemMessage("Cannot follow", path, ELOOP));
+        const fs::path named = fs::read_symlink(target, error);
+        if (error)
+            throw EFileWriteError("Cannot follow " + path + ": " + error.message());
+        target = named.is_absolute() ? named : target.parent_path() / named;
+    }
 }
 
-void WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces)
+// The error of a temporary file that could not be created, naming the link when the
+// write goes through one.
+EFileWriteError creationError(const std::string& path, const std::string& target, const std::string& temporary,
+                              int error)
 {
-    WriteFileAtomically(path, [&pieces](const TWriteBytes& write) {
-        for (const std::string_view piece : pieces)
-            write(piece);
-    });
+    std::string message = systemMessage("Cannot create", temporary, error);
+    if (target != path)
+        message += " (" + path + " is a link to " + target + ")";
+    return EFileWriteError(message);
 }
 
-void WriteFileAtomically(const std::string& path, const std::function<void(const TWriteBytes&)>& produce)
+void writeFileAtomically(const std::string& path, const std::string& target,
+                         const std::function<void(const TWriteBytes&)>& produce)
 {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = createTemporaryFor(path, temporary);
+    const std::string temporary = target + ".tmp";
+    std::FILE* file = createTemporaryFor(target, temporary);
     if (!file)
-        throw EFileWriteError(systemMessage("Cannot create", temporary, errno));
+        throw creationError(path, target, temporary, errno);
     bool written = true;
     try {
         produce([&](std::string_view piece) {
@@ -111,12 +127,34 @@ void WriteFileAtomically(const std::string& path, const std::function<void(const
         throw EFileWriteError(systemMessage("Cannot write", temporary, writeError));
     }
     std::error_code error;
-    fs::rename(temporary, path, error);
+    fs::rename(temporary, target, error);
     if (error) {
         std::remove(temporary.c_str());
-        throw EFileWriteError("Cannot replace " + path + ": " + error.message());
+        throw EFileWriteError("Cannot replace " + target + ": " + error.message());
     }
 #ifndef _WIN32
-    syncFolderOf(path);
+    syncFolderOf(target);
 #endif
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, const std::function<void(const TWriteBytes&)>& produce)
+{
+    // Through a link the target is replaced, beside itself: the link stays a link.
+    const std::string target = finalTarget(path);
+    writeFileAtomically(path, target, produce);
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& bytes)
+{
+    WriteFileAtomically(path, std::vector<std::string_view>{bytes});
+}
+
+void WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces)
+{
+    WriteFileAtomically(path, [&pieces](const TWriteBytes& write) {
+        for (const std::string_view piece : pieces)
+            write(piece);
+    });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Writing a whole file so that a crash or a full disk never leaves a half-written file in
 // its place: the bytes go to a temporary file in the same folder, are flushed to the
-// disk, and the temporary file is renamed over the target.
+// disk, and the temporary file is renamed over the target. A path that is a symbolic link
+// (or a chain of them) is written through: the file at the end of the chain is replaced
+// that way, beside itself and with its permissions, and the link stays.
 
 #include <functional>
 #include <stdexcept>

@@ -85,7 +85,10 @@ int finish(int* outlen, int* inlen, const unsigned char* out, const unsigned cha
 
 char32_t CharacterOfByte(unsigned char byte)
 {
-    return byte < 0x80 ? byte : UpperHalf[byte - 0x80];
+    if (byte < 0x80)
+        return byte;
+    const char16_t character = UpperHalf[byte - 0x80];
+    return character != 0 ? character : byte;
 }
 
 int ByteOfCharacter(char32_t character)
@@ -111,10 +114,7 @@ int ToUtf8Chunk(unsigned char* out, int* outlen, const unsigned char* in, int* i
             *out++ = *in++;
             continue;
         }
-        const char16_t character = UpperHalf[*in - 0x80];
-        if (character == 0)
-            return finish(outlen, inlen, out, outStart, in, inStart, -2);
-        out = putUtf8(out, character);
+        out = putUtf8(out, static_cast<char16_t>(CharacterOfByte(*in)));
         ++in;
     }
     return finish(outlen, inlen, out, outStart, in, inStart, static_cast<int>(out - outStart));

@@ -115,6 +115,20 @@ void handOverClosedElement(void* context, const xmlChar* localname, const xmlCha
     }
 }
 
+// An external entity is declared as an internal one standing for nothing: the loader
+// refuses to read it, and an expanded reference to it must not fail the parse.
+void declareExternalEntityEmpty(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+                                const xmlChar* systemId, xmlChar* content)
+{
+    xmlChar nothing[] = {0}; // copied by the declaration
+    if (type == XML_EXTERNAL_GENERAL_PARSED_ENTITY)
+        xmlSAX2EntityDecl(context, name, XML_INTERNAL_GENERAL_ENTITY, nullptr, nullptr, nothing);
+    else if (type == XML_EXTERNAL_PARAMETER_ENTITY)
+        xmlSAX2EntityDecl(context, name, XML_INTERNAL_PARAMETER_ENTITY, nullptr, nullptr, nothing);
+    else
+        xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+}
+
 // Runs one of libxml2's xmlCtxtRead* functions on the context with the options given.
 using TReadDocument = std::function<xmlDoc*(xmlParserCtxt*, int options)>;
 
@@ -128,6 +142,8 @@ DocPtr parseWithOptions(const TReadDocument& read, int options, TEntityWatch* wa
     ctxt->_private = &hooks;
     if (watch)
         ctxt->sax->entityDecl = stopOnEntityDeclaration;
+    else if (options & XML_PARSE_NOENT)
+        ctxt->sax->entityDecl = declareExternalEntityEmpty;
     if (closed)
         ctxt->sax->endElementNs = handOverClosedElement;
     xmlDoc* doc = read(ctxt.get(), options);
@@ -142,16 +158,58 @@ DocPtr parseWithOptions(const TReadDocument& read, int options, TEntityWatch* wa
     return checkedResult(ctxt.get(), doc);
 }
 
+// The first node that closes in the subtree of node: its first leaf.
+xmlNode* firstToClose(xmlNode* node)
+{
+    while (node->type == XML_ELEMENT_NODE && node->children)
+        node = node->children;
+    return node;
+}
+
+// Hands every element of the tree below root (root included) to `closed` in the order a
+// parser closes them: children before their parent, in document order.
+void handOverInClosingOrder(xmlNode* root, const TElementClosed& closed)
+{
+    for (xmlNode* node = firstToClose(root); node;) {
+        // Found before the handler runs: it may free what the element holds, never its
+        // siblings or its ancestors.
+        xmlNode* next = node == root ? nullptr : node->next ? firstToClose(node->next) : node->parent;
+        if (node->type == XML_ELEMENT_NODE)
+            closed(node);
+        node = next;
+    }
+}
+
+// The document type declaration of a document whose entities were expanded is dropped:
+// the tree holds what they stand for, and nothing refers to them any more.
+void dropDocumentType(xmlDoc* doc)
+{
+    if (xmlDtd* dtd = doc->intSubset) {
+        xmlUnlinkNode(reinterpret_cast<xmlNode*>(dtd));
+        doc->intSubset = nullptr;
+        xmlFreeDtd(dtd);
+    }
+}
+
 // Long texts are read whole; a document that declares its own entities keeps the
 // parser's limits, which also catch entity expansion loops. Entities are declared before
-// the root element, so a parse abandoned for them has handed over no element yet.
-DocPtr parseDocument(const TReadDocument& read, const TElementClosed* closed = nullptr)
+// the root element, so a parse abandoned for them has handed over no element yet. With
+// `expandEntities`, such a document is read with every reference replaced by what it
+// stands for and its elements are handed over once it is complete: the parser builds the
+// elements of an entity apart from the document and hands none of them over itself.
+DocPtr parseDocument(const TReadDocument& read, const TElementClosed* closed = nullptr, bool expandEntities = false)
 {
     InitializeLibrary();
     TEntityWatch watch;
     if (DocPtr doc = parseWithOptions(read, SafeParseOptions() | XML_PARSE_HUGE, &watch, closed))
         return doc;
-    return parseWithOptions(read, SafeParseOptions(), nullptr, closed);
+    if (!expandEntities)
+        return parseWithOptions(read, SafeParseOptions(), nullptr, closed);
+    DocPtr doc = parseWithOptions(read, SafeParseOptions() | XML_PARSE_NOENT, nullptr, nullptr);
+    dropDocumentType(doc.get());
+    if (xmlNode* root = xmlDocGetRootElement(doc.get()); root && closed)
+        handOverInClosingOrder(root, *closed);
+    return doc;
 }
 
 int readFromMemory(void* context, char* buffer, int length)
@@ -247,7 +305,7 @@ DocPtr ParseFile(const std::string& path)
 DocPtr ParseFile(const std::string& path, const TElementClosed& closed)
 {
     checkFileToParse(path);
-    return parseDocument(readFileByPath(path), &closed);
+    return parseDocument(readFileByPath(path), &closed, /*expandEntities=*/true);
 }
 
 void ReleaseElementContent(xmlNode* element)
@@ -351,6 +409,14 @@ std::string GetElementText(xmlNode* element, const char* name)
 
 namespace {
 
+// Whether a character took more bytes than its shortest form: such a sequence encodes
+// no character at all (libxml2's reader accepts it).
+bool isOverlong(int code, int length)
+{
+    constexpr int Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return length < 5 && code < Smallest[length];
+}
+
 // Length of the valid UTF-8 encoded XML character at text[at], or 0 when the bytes there
 // do not start one.
 size_t xmlCharLength(const std::string& text, size_t at)
@@ -360,7 +426,9 @@ size_t xmlCharLength(const std::string& text, size_t at)
         return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
     int length = static_cast<int>(std::min<size_t>(text.size() - at, 4));
     const int code = xmlGetUTF8Char(reinterpret_cast<const xmlChar*>(text.data() + at), &length);
-    return code < 0 || length <= 0 || !xmlIsCharQ(code) ? 0 : static_cast<size_t>(length);
+    if (code < 0 || length <= 0 || !xmlIsCharQ(code) || isOverlong(code, length))
+        return 0;
+    return static_cast<size_t>(length);
 }
 
 size_t firstInvalidXmlChar(const std::string& text)

@@ -42,7 +42,11 @@ DocPtr ParseFile(const std::string& path);
 using TElementClosed = std::function<void(xmlNode* element)>;
 // Parses a file by path, handing every element to `closed` as soon as it is complete, so
 // that large parts of a document can be taken over and freed before the rest is read.
-// An exception thrown by the handler stops the parse and is passed on.
+// An exception thrown by the handler stops the parse and is passed on. A document that
+// declares entities is read whole instead, within the parser's limits, with every
+// reference replaced by what it stands for (an external entity stands for nothing) and
+// without its document type declaration; its elements are then handed over in the order
+// they closed.
 DocPtr ParseFile(const std::string& path, const TElementClosed& closed);
 // Frees the element's children and attributes; the element stays, empty.
 void ReleaseElementContent(xmlNode* element);

@@ -152,6 +152,53 @@ TEST(JsonFeedDecode, ItemsWithHtmlTextAndSummary)
                     {"\xC4\x8C" "e\xC5\xA1tina \xF0\x9F\x98\x80", "https://example.org/6", ""}}});
 }
 
+TEST(JsonFeedDecode, InvalidUtf8InOneItemKeepsEveryItem)
+{
+    // Each bad sequence in the second item's title: overlong forms, a surrogate, a stray
+    // continuation byte, a cut sequence, bytes that never occur in UTF-8.
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* read;
+    } cases[] = {
+        {"overlong slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong NUL", "\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"three-byte overlong", "\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"four-byte overlong", "\xF0\x80\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"stray continuation", "\x80", "\xEF\xBF\xBD"},
+        {"cut sequence", "\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"never in UTF-8", "\xFE\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string feed = std::string(R"({"version": "https://jsonfeed.org/version/1.1", "title": "F", "items": [)") +
+                                 R"({"title": "one", "url": "http://x/1"}, {"title": "a)" + c.bytes +
+                                 R"(b", "url": "http://x/2"}, {"title": "t\u0159i \u010d", "url": "http://x/3"}]})";
+        const auto channel = decode(feed);
+        ASSERT_TRUE(channel);
+        ASSERT_EQ(channel->ArticleCount(), 3);
+        EXPECT_EQ(channel->Article(0)->Title(), "one");
+        EXPECT_EQ(channel->Article(1)->Title(), std::string("a") + c.read + "b");
+        EXPECT_EQ(channel->Article(2)->Title(), "t\xC5\x99i \xC4\x8D");
+        EXPECT_EQ(channel->Article(2)->Link(), "http://x/3");
+    }
+}
+
+TEST(AtomDecode, CdataInXhtmlContentIsText)
+{
+    const auto channel = decode(
+        R"(<feed xmlns="http://www.w3.org/2005/Atom"><entry><title type="xhtml"><div xmlns="http://www.w3.org/1999/xhtml">)"
+        R"(<b><![CDATA[<i>x</i>]]></b></div></title><content type="xhtml"><div xmlns="http://www.w3.org/1999/xhtml">)"
+        R"(<p><![CDATA[</p><img src=x>]]></p><p>a <![CDATA[<&>]]> b</p></div></content></entry></feed>)");
+    ASSERT_TRUE(channel);
+    ASSERT_EQ(channel->ArticleCount(), 1);
+    EXPECT_EQ(channel->Article(0)->Title(), "<i>x</i>");
+    EXPECT_EQ(channel->Article(0)->Description(), "<p>&lt;/p&gt;&lt;img src=x&gt;</p><p>a &lt;&amp;&gt; b</p>");
+    const std::string page = TDesktop::ChannelPageContent(*channel);
+    EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+}
+
 TEST(FeedDecode, FormatIsToldFromTheDocumentAlone)
 {
     struct Case {

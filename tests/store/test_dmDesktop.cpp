@@ -267,6 +267,27 @@ TEST_F(DataDocument, EntityReferencesOutsideChannelsStayReadableAfterSave)
     EXPECT_EQ(startAndClose(), saved);
 }
 
+TEST_F(DataDocument, BytesTheCodePageLeavesUndefinedLoadAsTheirControlCharacters)
+{
+    // An older file or an edit can hold them raw; the save writes them as references.
+    writeBytes(file, std::string(TDesktop::Declaration) +
+                         "<zorvane><desktop><channel autoload=\"0\"><title>a\x81" "b\x83\x88\x90\x98\x9A</title>"
+                         "<link></link><desc></desc><rsslink>http://r/\x81</rsslink></channel></desktop></zorvane>");
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0]->Title(), "a\xC2\x81" "b\xC2\x83\xC2\x88\xC2\x90\xC2\x98\xC5\xA1");
+    EXPECT_EQ(channels[0]->RssLink(), "http://r/\xC2\x81");
+    EXPECT_TRUE(desktop.KeptAsideFileName().empty());
+
+    const std::string saved = startAndClose();
+    EXPECT_NE(saved.find("<title>a&#129;b&#131;&#136;&#144;&#152;\x9A</title>"), std::string::npos) << saved;
+    TDesktop reloaded(file.string());
+    auto again = load(reloaded);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->Title(), channels[0]->Title());
+}
+
 TEST_F(DataDocument, EntityExpansionInTheFileIsAParseError)
 {
     fs::copy_file(fs::path(ZORVANE_TEST_DATA_DIR) / "decode" / "entity-bomb.xml", file);
@@ -388,6 +409,64 @@ TEST_F(DataDocument, SaveKeepsTheModeOfTheFileItReplaces)
     ::umask(oldMask);
     EXPECT_EQ(fs::status(file).permissions(), shared);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+TEST_F(DataDocument, SaveThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    // data.xml -> ../disk/link.xml -> real.xml (relative links, as a user makes them).
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    const fs::path target = disk / "real.xml";
+    writeBytes(target, readBytes(kData / "roundtrip.xml"));
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(target, shared);
+    fs::create_symlink("real.xml", disk / "link.xml");
+    fs::create_symlink(fs::path("disk") / "link.xml", file);
+
+    TDesktop desktop(file.string());
+    auto channels = load(desktop);
+    ASSERT_FALSE(channels.empty());
+    channels[0]->SetTitle("changed");
+    std::vector<const TXMLChannel*> written;
+    for (const auto& channel : channels)
+        written.push_back(channel.get());
+    desktop.SaveDocument(written);
+
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), fs::path("disk") / "link.xml");
+    EXPECT_TRUE(fs::is_symlink(disk / "link.xml"));
+    EXPECT_NE(readBytes(target).find("<title>changed</title>"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions(), shared);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+}
+
+TEST_F(DataDocument, SaveThroughABrokenLinkFailsClearlyAndChangesNothing)
+{
+    // A dangling link to a file in an existing folder gets that file; a link into a missing
+    // folder (the other disk not mounted) and a loop of links are errors that name the link.
+    fs::create_symlink("new.xml", file);
+    TDesktop desktop(file.string());
+    desktop.SaveDocument();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readBytes(dir / "new.xml"), readBytes(file));
+
+    const fs::path intoMissing = dir / "missing.xml";
+    fs::create_symlink(dir / "unmounted" / "data.xml", intoMissing);
+    const fs::path loop = dir / "loop.xml";
+    fs::create_symlink("loop.xml", loop);
+    for (const fs::path& link : {intoMissing, loop}) {
+        SCOPED_TRACE(link.string());
+        TDesktop broken(link.string());
+        try {
+            broken.SaveDocument();
+            ADD_FAILURE() << "saved";
+        } catch (const EDocumentError& error) {
+            EXPECT_NE(std::string(error.what()).find(link.string()), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    EXPECT_FALSE(fs::exists(dir / "unmounted"));
 }
 
 TEST(StrToIntDef, ReadsDecimalIntegersOnly)
@@ -525,18 +604,37 @@ TEST(XmlParse, HandsEachElementOverWhenItClosesAndStopsOnTheHandlersError)
     fs::remove(file);
 }
 
-TEST_F(DataDocument, ChannelsInsideAnEntityAreNotTakenOver)
+TEST_F(DataDocument, EntitiesDeclaredInTheFileAreExpandedWithTheChannelsTheyHold)
 {
-    // An entity's text is parsed apart from the document: a channel in it is no stored
-    // channel, and the reference is saved as the text it stands for.
-    writeBytes(file, std::string(TDesktop::Declaration) +
-                         "<!DOCTYPE zorvane [<!ENTITY e \"<desktop><channel><title>E</title><article>"
-                         "<title>A</title></article></channel></desktop>\">]>"
-                         "<zorvane>&e;<desktop><channel><title>R</title></channel></desktop></zorvane>");
-    EXPECT_EQ(startAndClose(),
-              std::string(TDesktop::Declaration) +
-                  "<zorvane>EA<desktop><channel autoload=\"0\"><title>R</title><link></link><desc></desc>"
-                  "<rsslink></rsslink></channel></desktop></zorvane>");
+    // Text, a whole channel and part of one from entities, at the top level of the desktop
+    // and deeper; the save writes out what they stood for.
+    fs::copy_file(kData / "entities.xml", file);
+    for (const bool whileParsing : {false, true}) {
+        SCOPED_TRACE(whileParsing ? "reported while parsing" : "reported at the end");
+        TDesktop desktop(file.string());
+        std::vector<std::unique_ptr<TXMLChannel>> channels;
+        desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel> channel) {
+            channels.push_back(std::move(channel));
+        });
+        whileParsing ? desktop.LoadDocumentReportingWhileParsing() : desktop.LoadDocument();
+        ASSERT_EQ(channels.size(), 3u);
+        EXPECT_EQ(channels[0]->Title(), "Ahoj sv\xC4\x9Bt");
+        ASSERT_EQ(channels[0]->ArticleCount(), 2);
+        EXPECT_EQ(channels[0]->Article(1)->Title(), "Ahoj");
+        for (size_t i : {1u, 2u}) {
+            EXPECT_EQ(channels[i]->Title(), "E Ahoj");
+            EXPECT_EQ(channels[i]->RssLink(), "http://e/");
+            EXPECT_EQ(channels[i]->ArticleCount(), 1);
+        }
+    }
+    const std::string saved = startAndClose();
+    EXPECT_EQ(saved.find("&"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("DOCTYPE"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<note>Ahoj</note>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<group/>"), std::string::npos) << "the channel in it is stored as the others: " << saved;
+    EXPECT_EQ(startAndClose(), saved);
+    TDesktop reloaded(file.string());
+    EXPECT_EQ(load(reloaded).size(), 3u);
 }
 
 TEST_F(DataDocument, LoadReportingWhileParsingGivesTheSameChannelsAndStillFailsOnABrokenEnd)

@@ -61,8 +61,8 @@ TEST(Cp1250Codec, EveryByteDecodesAsIconvDecodesIt)
         const auto character = static_cast<std::uint32_t>(cp1250::CharacterOfByte(static_cast<unsigned char>(byte)));
         if (expected)
             EXPECT_EQ(character, static_cast<std::uint32_t>(fromUcs4(*expected))) << "byte " << byte;
-        else
-            EXPECT_EQ(character, 0u) << "undefined byte " << byte;
+        else // undefined in the code page: the control character of the same number
+            EXPECT_EQ(character, static_cast<std::uint32_t>(byte)) << "undefined byte " << byte;
     }
 }
 
@@ -104,13 +104,14 @@ TEST(Cp1250Codec, ChunkConvertersFollowLibxmlConventions)
     EXPECT_EQ(cp1250::FromUtf8Chunk(out, &outLength, reinterpret_cast<const unsigned char*>(cut.data()), &inLength), -3);
     EXPECT_EQ(inLength, 1);
 
-    // An undefined byte stops decoding.
-    const unsigned char bytes[] = {'x', 0x8A, 0x81, 'y'};
+    // Every byte decodes, an undefined one as the control character of its number.
+    const unsigned char bytes[] = {'x', 0x8A, 0x81, 0x83, 0x88, 0x90, 0x98, 'y'};
     outLength = sizeof out;
     inLength = sizeof bytes;
-    EXPECT_EQ(cp1250::ToUtf8Chunk(out, &outLength, bytes, &inLength), -2);
-    EXPECT_EQ(inLength, 2);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(outLength)), "x\xC5\xA0");
+    EXPECT_EQ(cp1250::ToUtf8Chunk(out, &outLength, bytes, &inLength), 14);
+    EXPECT_EQ(inLength, 8);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(outLength)),
+              "x\xC5\xA0\xC2\x81\xC2\x83\xC2\x88\xC2\x90\xC2\x98y");
 }
 
 TEST(Cp1250Codec, LibxmlReadsAndWritesThroughTheTable)
@@ -123,20 +124,19 @@ TEST(Cp1250Codec, LibxmlReadsAndWritesThroughTheTable)
         EXPECT_EQ(handler->output, cp1250::FromUtf8Chunk) << name;
     }
 
-    // Every defined byte parses into the character iconv gives it; an undefined one
-    // makes the document unreadable.
+    // Every defined byte parses into the character iconv gives it, an undefined one into
+    // the control character of its number.
     std::string document = "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a>";
     std::string expected;
-    for (int byte = 0x80; byte < 0x100; ++byte)
-        if (cp1250::CharacterOfByte(static_cast<unsigned char>(byte)) != 0) {
-            document += static_cast<char>(byte);
-            expected += *iconvConvert("UTF-8", "WINDOWS-1250", std::string(1, static_cast<char>(byte)));
-        }
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        document += static_cast<char>(byte);
+        const auto defined = iconvConvert("UTF-8", "WINDOWS-1250", std::string(1, static_cast<char>(byte)));
+        expected += defined ? *defined : utf8(static_cast<char32_t>(byte));
+    }
     const xml::DocPtr doc = xml::ParseMemory(document + "</a>");
     xmlChar* content = xmlNodeGetContent(xmlDocGetRootElement(doc.get()));
     EXPECT_EQ(reinterpret_cast<const char*>(content), expected);
     xmlFree(content);
-    EXPECT_THROW(xml::ParseMemory(document + "\x81</a>"), xml::ParseError);
 
     // Writing: what the code page lacks becomes a character reference.
     xmlNodeSetContent(xmlDocGetRootElement(doc.get()),

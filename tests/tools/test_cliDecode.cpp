@@ -87,6 +87,43 @@ TEST(CliDecode, InputsThatAreNoFeed)
     }
 }
 
+TEST(CliInput, InputsOverTheBoundAreRefusedUnread)
+{
+    // A sparse file of 2 GiB is told by its size, standard input by the byte over the bound;
+    // an input of exactly the bound is read. A merge that refuses its input leaves data.xml.
+    constexpr qint64 Bound = qint64{32} << 20;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sparse = dir.filePath("sparse.xml");
+    QFile file(sparse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64{2} << 30));
+    file.close();
+    const QByteArray tooLarge = "zorvane-cli: " + sparse.toUtf8() + " is larger than 32 MiB, the most a command reads\n";
+
+    const TRun decode = runCli({"decode", sparse});
+    EXPECT_EQ(decode.ExitCode, 1);
+    EXPECT_EQ(decode.Out, "");
+    EXPECT_EQ(decode.Err, tooLarge);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZORVANE_HOME", dir.path());
+    ASSERT_EQ(runCli({"resave"}, {}, env).ExitCode, 0);
+    const QByteArray stored = fileBytes(dir.filePath("data.xml"));
+    const TRun merge = runCli({"merge", "1", sparse}, {}, env);
+    EXPECT_EQ(merge.ExitCode, 1);
+    EXPECT_EQ(merge.Err, tooLarge);
+    EXPECT_EQ(fileBytes(dir.filePath("data.xml")), stored);
+
+    const TRun overBound = runCli({"decode", "-"}, QByteArray(Bound + 1, ' '));
+    EXPECT_EQ(overBound.ExitCode, 1);
+    EXPECT_EQ(overBound.Out, "");
+    EXPECT_EQ(overBound.Err, "zorvane-cli: standard input is larger than 32 MiB, the most a command reads\n");
+    const TRun atBound = runCli({"decode", "-"}, QByteArray(Bound, ' '));
+    EXPECT_EQ(atBound.ExitCode, 0);
+    EXPECT_EQ(atBound.Out, "{\"channel\": null}\n");
+}
+
 // The dynamic loader's own report of the libraries it starts.
 TEST(CliDecode, DecodeLoadsNeitherQtNorLibcurl)
 {

@@ -1,12 +1,10 @@
 #include "CliInput.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
-#include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,78 +27,65 @@ private:
     int FFd;
 };
 
-} // namespace
+enum class TReadResult { Read, Failed, TooLarge };
 
-TInputBytes::TInputBytes(TInputBytes&& other) noexcept
-    : FMapped(std::exchange(other.FMapped, nullptr)), FBytes(std::move(other.FBytes)), FSize(std::exchange(other.FSize, 0))
+// Reads until the end of the input, but never more than one byte over MaxInputBytes: that
+// byte tells that the input is too large.
+TReadResult readAll(int fd, std::string& bytes)
 {
-}
-
-TInputBytes& TInputBytes::operator=(TInputBytes&& other) noexcept
-{
-    if (this != &other) {
-        this->~TInputBytes();
-        new (this) TInputBytes(std::move(other));
-    }
-    return *this;
-}
-
-TInputBytes::~TInputBytes()
-{
-    if (FMapped)
-        ::munmap(const_cast<char*>(FMapped), FSize);
-}
-
-// Reads until the end of the input, into a buffer of `expectedSize` bytes to begin with
-// that grows as needed; false on an error.
-bool TInputBytes::readAll(int fd, size_t expectedSize)
-{
-    size_t capacity = expectedSize + 1; // the byte more tells that the end was reached
-    FBytes = std::make_unique_for_overwrite<char[]>(capacity);
+    constexpr size_t Piece = size_t{1} << 16;
+    size_t size = 0;
     for (;;) {
-        if (FSize == capacity) {
-            const size_t larger = capacity * 2;
-            auto grown = std::make_unique_for_overwrite<char[]>(larger);
-            std::memcpy(grown.get(), FBytes.get(), FSize);
-            FBytes = std::move(grown);
-            capacity = larger;
-        }
-        const ssize_t count = ::read(fd, FBytes.get() + FSize, capacity - FSize);
+        if (size > MaxInputBytes)
+            return TReadResult::TooLarge;
+        if (bytes.size() < size + Piece)
+            bytes.resize(std::min(std::max(size + Piece, bytes.size() * 2), MaxInputBytes + 1));
+        const ssize_t count = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (count == 0)
-            return true;
+            break;
         if (count < 0 && errno != EINTR)
-            return false;
+            return TReadResult::Failed;
         if (count > 0)
-            FSize += static_cast<size_t>(count);
+            size += static_cast<size_t>(count);
     }
+    bytes.resize(size);
+    return TReadResult::Read;
 }
 
-std::optional<TInputBytes> TInputBytes::Read(const std::string& file)
+TReadResult readInput(const std::string& file, std::string& bytes)
 {
     const TFileDescriptor fd(file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || S_ISDIR(status.st_mode))
-        return std::nullopt;
-    TInputBytes input;
-    if (S_ISREG(status.st_mode) && status.st_size > 0) {
-        const auto size = static_cast<size_t>(status.st_size);
-        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
-        if (mapped != MAP_FAILED) {
-            input.FMapped = static_cast<const char*>(mapped);
-            input.FSize = size;
-            return input;
-        }
+        return TReadResult::Failed;
+    if (S_ISREG(status.st_mode)) {
+        if (static_cast<unsigned long long>(status.st_size) > MaxInputBytes)
+            return TReadResult::TooLarge; // told by its size, without reading it
+        bytes.reserve(static_cast<size_t>(status.st_size) + 1);
     }
-    if (!input.readAll(fd.Get(), S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 65536))
-        return std::nullopt;
-    return input;
+    return readAll(fd.Get(), bytes);
 }
 
-std::optional<TInputBytes> ReadInput(const std::string& file)
+} // namespace
+
+TInput ReadInput(const std::string& file)
 {
-    auto input = TInputBytes::Read(file);
-    if (!input)
+    TInput input;
+    switch (readInput(file, input.Bytes)) {
+    case TReadResult::Read:
+        break;
+    case TReadResult::Failed:
         std::cerr << "zorvane-cli: cannot read " << file << '\n';
+        input.FailureExitCode = 2;
+        break;
+    case TReadResult::TooLarge:
+        std::cerr << "zorvane-cli: " << (file == "-" ? std::string("standard input") : file)
+                  << " is larger than " << (MaxInputBytes >> 20) << " MiB, the most a command reads\n";
+        input.FailureExitCode = 1;
+        break;
+    }
+    if (!input)
+        input.Bytes = std::string();
     return input;
 }
 

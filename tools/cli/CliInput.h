@@ -1,37 +1,26 @@
 #pragma once
-// The whole input of a subcommand: a file, or standard input for "-".
+// The whole input of a subcommand: a file, or standard input for "-", read into memory.
 
 #include <cstddef>
-#include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace cli {
 
-class TInputBytes {
-public:
-    // Reads `file` ("-" = standard input); nullopt when it cannot be read.
-    static std::optional<TInputBytes> Read(const std::string& file);
+// The most bytes a subcommand reads; a larger input is refused rather than read.
+constexpr size_t MaxInputBytes = size_t{32} << 20;
 
-    TInputBytes() = default;
-    TInputBytes(TInputBytes&& other) noexcept;
-    TInputBytes& operator=(TInputBytes&& other) noexcept;
-    ~TInputBytes();
+struct TInput {
+    std::string Bytes;
+    // 0 when the input was read; else the exit code of the subcommand: 2 when it cannot
+    // be read, 1 when it is larger than MaxInputBytes.
+    int FailureExitCode = 0;
 
-    std::string_view Bytes() const { return FMapped ? std::string_view(FMapped, FSize) : std::string_view(FBytes.get(), FSize); }
-
-private:
-    bool readAll(int fd, size_t expectedSize);
-
-    // A regular file is mapped (its pages are those of the page cache, nothing is copied);
-    // anything else is read into a buffer.
-    const char* FMapped = nullptr;
-    std::unique_ptr<char[]> FBytes;
-    size_t FSize = 0;
+    explicit operator bool() const { return FailureExitCode == 0; }
 };
 
-// TInputBytes::Read, telling on standard error when `file` cannot be read.
-std::optional<TInputBytes> ReadInput(const std::string& file);
+// Reads `file` ("-" = standard input) with read(2), so that a file changed or cut short
+// while it is read gives what was read rather than a fault; tells on standard error why
+// when the input cannot be used.
+TInput ReadInput(const std::string& file);
 
 } // namespace cli

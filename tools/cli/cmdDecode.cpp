@@ -70,10 +70,10 @@ int decodeCommand(const cli::Args& args)
     }
     const auto input = cli::ReadInput(args[0]);
     if (!input)
-        return 2;
+        return input.FailureExitCode;
     TFeedDecoder decoder;
     std::unique_ptr<TXMLChannel> channel;
-    decoder.Decode(input->Bytes(), args.size() == 2 ? args[1] : std::string(), channel);
+    decoder.Decode(input.Bytes, args.size() == 2 ? args[1] : std::string(), channel);
     writeChannelJson(std::cout, channel.get());
     std::cout << '\n';
     return 0;
@@ -88,8 +88,8 @@ int discoverCommand(const cli::Args& args)
     }
     const auto input = cli::ReadInput(args[0]);
     if (!input)
-        return 2;
-    for (const std::string& link : DiscoverFeedLinks(input->Bytes(), args[1]))
+        return input.FailureExitCode;
+    for (const std::string& link : DiscoverFeedLinks(input.Bytes, args[1]))
         std::cout << link << '\n';
     return 0;
 }

@@ -51,7 +51,7 @@ int mergeCommand(const cli::Args& args)
     }
     const auto input = cli::ReadInput(args[1]);
     if (!input)
-        return 2;
+        return input.FailureExitCode;
     cli::LoadedStore store;
     if (store.loadFailed)
         return 1;
@@ -60,7 +60,7 @@ int mergeCommand(const cli::Args& args)
         return reportNoSuchChannel(args[0], store.channels.size());
     TFeedDecoder decoder;
     std::unique_ptr<TXMLChannel> received;
-    decoder.Decode(input->Bytes(), stored->RssLink(), received);
+    decoder.Decode(input.Bytes, stored->RssLink(), received);
     if (received) {
         TDesktop::MergeChannel(*stored, *received);
     } else {
