@@ -4,7 +4,10 @@
 
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frmLogin.h"
+#include "ui/browser/uExternalLinks.h"
+#include "ui/browser/uNewWindowPolicy.h"
 #include "ui/browser/uOfflinePage.h"
+#include "ui/browser/uWrittenWindow.h"
 
 #include <QAuthenticator>
 #include <QAction>
@@ -73,6 +76,9 @@ public:
     TIEPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
     {
         ApplySettingsFor(QUrl());
+        // The engine asks acceptNavigationRequest about another program's address only
+        // after the user's own click or key, a redirect after one included.
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { ApplySettingsFor(url); });
         connect(this, &QWebEnginePage::loadFinished, this, [this] { ApplySettingsFor(url()); });
     }
@@ -87,6 +93,12 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        if (!IsEngineScheme(url.scheme())) {
+            // Never handed on by the engine: the user is asked first.
+            if (QWebEngineView* view = QWebEngineView::forPage(this))
+                OfferExternalLinkLater(view, url);
+            return false;
+        }
         if (isMainFrame)
             ApplySettingsFor(url);
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
@@ -260,27 +272,34 @@ void TIEBrowser::IEDocumentComplete(bool /*ok*/)
 
 void TIEBrowser::IENewWindow(QWebEngineNewWindowRequest& request)
 {
+    const QUrl url = request.requestedUrl();
+    const TNewWindowVerdict verdict = JudgeNewWindow(url, request.isUserInitiated());
+    if (verdict == TNewWindowVerdict::OfferExternally)
+        OfferExternalLinkLater(this, url);
+    if (verdict != TNewWindowVerdict::Open && verdict != TNewWindowVerdict::OpenBlank)
+        return; // the engine drops the window
+
     TNewWindowRequest asked;
-    asked.Url = request.requestedUrl();
+    asked.Url = url;
     asked.FromLink = request.isUserInitiated() && !hoveredLink_.isEmpty();
     TIEBrowser* target = onNewWindow2_ ? onNewWindow2_(*this, asked) : nullptr;
-    if (target && target->ie_) {
+    if (!target || !target->ie_)
+        target = OpenSeparateWindow(request.requestedGeometry());
+    if (verdict == TNewWindowVerdict::OpenBlank)
+        TWrittenWindow::Adopt(request, target);
+    else
         request.openIn(target->ie_->page());
-        return;
-    }
-    OpenInSeparateWindow(request);
 }
 
-void TIEBrowser::OpenInSeparateWindow(QWebEngineNewWindowRequest& request)
+TIEBrowser* TIEBrowser::OpenSeparateWindow(const QRect& requestedGeometry)
 {
     // A window of its own, owned by this frame's top-level window so that it goes
     // away with the program.
     auto* window = new TBrowserWindow(this->window(), ie_->page()->profile());
     window->Frame()->SetScriptFreeDocument(ScriptFreeDocument());
-    const QRect geometry = request.requestedGeometry();
-    window->resize(geometry.isEmpty() ? kSeparateWindowSize : geometry.size());
-    request.openIn(window->Frame()->ie_->page());
+    window->resize(requestedGeometry.isEmpty() ? kSeparateWindowSize : requestedGeometry.size());
     window->show();
+    return window->Frame();
 }
 
 bool TIEBrowser::IsScriptAddress(const QString& address)
