@@ -285,10 +285,15 @@ void TIEBrowser::IENewWindow(QWebEngineNewWindowRequest& request)
     TIEBrowser* target = onNewWindow2_ ? onNewWindow2_(*this, asked) : nullptr;
     if (!target || !target->ie_)
         target = OpenSeparateWindow(request.requestedGeometry());
-    if (verdict == TNewWindowVerdict::OpenBlank)
+    if (verdict == TNewWindowVerdict::OpenBlank) {
         TWrittenWindow::Adopt(request, target);
-    else
-        request.openIn(target->ie_->page());
+        return;
+    }
+    // The frame loads the address itself instead of taking the engine's window: the opener
+    // may write into that window before the address has loaded, and the engine ends the
+    // process when such a document is painted (see TWrittenWindow). The new page thus has no
+    // opener, as a link with target=_blank has none in browsers either.
+    target->Navigate2(url.toString(QUrl::FullyEncoded));
 }
 
 TIEBrowser* TIEBrowser::OpenSeparateWindow(const QRect& requestedGeometry)

@@ -207,10 +207,15 @@ TEST_F(NewWindowsTest, WindowsThatTheirPageWritesShowTheDocumentAndTheProgramLiv
         {"written, then closed by the opener",
          "var w=window.open('about:blank');w.document.write('<b>x</b>');setTimeout(function(){w.close()},700)",
          "<b>x</b>", true},
+        {"a web address, written before it loads",
+         "var w=window.open('/later');w.document.write('<b>x</b>')", "<p>z adresy</p>", false},
         {"ten at once",
          "for(var i=0;i<10;i++){var w=window.open('about:blank');w.document.write('<b>okno'+i+'</b>')}",
          "<b>okno0</b>", false},
     };
+    testnet::TEndpoint later = HtmlPage("Později", "<p>z adresy</p>");
+    later.Delay = std::chrono::milliseconds(1500); // the opener writes long before it loads
+    Server.Add("/later", later);
     TfRssMain& window = OpenWindow();
     TIEBrowser* page = window.CurrentPage();
     for (const TCase& c : cases) {
