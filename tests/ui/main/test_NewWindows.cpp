@@ -8,6 +8,7 @@
 #include "ui/browser/frIEBrowser.h"
 #include "ui/browser/uExternalLinks.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -170,7 +172,7 @@ protected:
 
     // Clicks the link at the top of the page once the page reports the pointer over it (the
     // page is laid out and takes clicks then).
-    static void ClickLink(TIEBrowser* page)
+    static void ClickLink(TIEBrowser* page, QPoint at = QPoint(100, 75))
     {
         QWidget* input = page->IE()->focusProxy();
         ASSERT_NE(input, nullptr);
@@ -179,10 +181,10 @@ protected:
         int moves = 0;
         ASSERT_TRUE(WaitUntil([&] {
             // A move to where the pointer already is reports nothing: wiggle over the link.
-            QTest::mouseMove(input, QPoint(100 + ++moves % 2, 75));
+            QTest::mouseMove(input, at + QPoint(++moves % 2, 0));
             return !hovered.isEmpty() && !hovered.last().at(0).toString().isEmpty();
         }, kWaitMs));
-        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 75));
+        QTest::mouseClick(input, Qt::LeftButton, {}, at);
     }
 };
 
@@ -343,6 +345,50 @@ TEST_F(NewWindowsTest, OtherProgramsAddressesOpenOnlyAfterTheUsersClickAndYes)
     QTest::qWait(kSettleMs);
     EXPECT_FALSE(question.Answered) << question.Text.toStdString();
     EXPECT_TRUE(desktop.Opened.isEmpty());
+}
+
+TEST_F(NewWindowsTest, ARedirectToAnotherProgramFromTheChannelPageAsksFirst)
+{
+    TDesktopRecorder desktop({"ssh"});
+    Server.Add("/redir-ssh", testnet::Redirect("ssh://x/"));
+    WriteDataXml({{"Kanál", Server.Url("/feed.xml"), {{"Přesměrovaný", Server.Url("/redir-ssh")}}}});
+    TfRssMain& window = OpenWindow();
+    TIEBrowser* page = window.CurrentPage();
+
+    // The channel's page, as the tree's menu shows it.
+    TRssTree* tree = window.RssTree;
+    const QPoint rowCenter = tree->visualItemRect(Row(0)).center();
+    emit tree->customContextMenuRequested(rowCenter);
+    window.TreeMenu->hide();
+    QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
+    window.AcChannelToWin->trigger();
+    ASSERT_TRUE(done.wait(kWaitMs));
+
+    // The article's link on it, where the page lays it out.
+    QVariant center;
+    bool answered = false;
+    page->IE()->page()->runJavaScript(
+        "(function(){var a=document.querySelector('a[href*=\"redir-ssh\"]');if(!a)return null;"
+        "var r=a.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()",
+        QWebEngineScript::ApplicationWorld, [&](const QVariant& value) { center = value; answered = true; });
+    ASSERT_TRUE(WaitUntil([&] { return answered; }, kWaitMs));
+    const QVariantList xy = center.toList();
+    ASSERT_EQ(xy.size(), 2) << "the article's link is on the channel page";
+    const QPoint link(qRound(xy.at(0).toDouble()), qRound(xy.at(1).toDouble()));
+
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        desktop.Opened.clear();
+        TQuestionAnswerer question(answer);
+        ClickLink(page, link);
+        ASSERT_TRUE(WaitUntil([&] { return question.Answered; }, kWaitMs));
+        EXPECT_EQ(question.Text, browser::ExternalLinkQuestion(QUrl("ssh://x/")));
+        if (answer == QMessageBox::Yes)
+            EXPECT_EQ(desktop.Opened, QList<QUrl>{QUrl("ssh://x/")});
+        else {
+            QTest::qWait(300);
+            EXPECT_TRUE(desktop.Opened.isEmpty());
+        }
+    }
 }
 
 #include "test_NewWindows.moc"
