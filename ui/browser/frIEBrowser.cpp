@@ -4,8 +4,11 @@
 
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frmLogin.h"
+#include "ui/browser/uExternalLinks.h"
+#include "ui/browser/uNewWindowPolicy.h"
 #include "ui/browser/uOfflinePage.h"
 #include "ui/browser/uOwnPages.h"
+#include "ui/browser/uWrittenWindow.h"
 
 #include <QAuthenticator>
 #include <QAction>
@@ -74,6 +77,9 @@ public:
     TIEPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
     {
         ApplySettingsFor(QUrl());
+        // The engine asks acceptNavigationRequest about another program's address only
+        // after the user's own click or key, a redirect after one included.
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { ApplySettingsFor(url); });
         connect(this, &QWebEnginePage::loadFinished, this, [this] { ApplySettingsFor(url()); });
     }
@@ -92,6 +98,12 @@ protected:
         // web document does not lead there.
         if (IsOwnAddress(url))
             return false;
+        if (!IsEngineScheme(url.scheme())) {
+            // Never handed on by the engine: the user is asked first.
+            if (QWebEngineView* view = QWebEngineView::forPage(this))
+                OfferExternalLinkLater(view, url);
+            return false;
+        }
         if (isMainFrame)
             ApplySettingsFor(url);
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
@@ -316,6 +328,11 @@ void TIEBrowser::OwnPageNewWindow(QWebEngineNewWindowRequest& request)
     // No window of the own pages' profile is made: the address goes to the owner's new
     // page, or else to this frame's web page, as a followed link does.
     const QUrl url = request.requestedUrl();
+    const TNewWindowVerdict verdict = JudgeNewWindow(url, request.isUserInitiated());
+    if (verdict == TNewWindowVerdict::OfferExternally)
+        OfferExternalLinkLater(this, url);
+    if (verdict != TNewWindowVerdict::Open)
+        return; // nothing writes into a window of an own page
     TNewWindowRequest asked;
     asked.Url = url;
     asked.FromLink = request.isUserInitiated() && !hoveredLink_.isEmpty();
@@ -382,15 +399,28 @@ void TIEBrowser::IEDocumentComplete(bool /*ok*/)
 
 void TIEBrowser::IENewWindow(QWebEngineNewWindowRequest& request)
 {
+    const QUrl url = request.requestedUrl();
+    const TNewWindowVerdict verdict = JudgeNewWindow(url, request.isUserInitiated());
+    if (verdict == TNewWindowVerdict::OfferExternally)
+        OfferExternalLinkLater(this, url);
+    if (verdict != TNewWindowVerdict::Open && verdict != TNewWindowVerdict::OpenBlank)
+        return; // the engine drops the window
+
     TNewWindowRequest asked;
-    asked.Url = request.requestedUrl();
+    asked.Url = url;
     asked.FromLink = request.isUserInitiated() && !hoveredLink_.isEmpty();
     TIEBrowser* target = onNewWindow2_ ? onNewWindow2_(*this, asked) : nullptr;
-    if (target && target->ie_) {
-        request.openIn(target->ie_->page());
+    if (!target || !target->ie_)
+        target = OpenSeparateWindow(request.requestedGeometry());
+    if (verdict == TNewWindowVerdict::OpenBlank) {
+        TWrittenWindow::Adopt(request, target);
         return;
     }
-    OpenInSeparateWindow(request);
+    // The frame loads the address itself instead of taking the engine's window: the opener
+    // may write into that window before the address has loaded, and the engine ends the
+    // process when such a document is painted (see TWrittenWindow). The new page thus has no
+    // opener, as a link with target=_blank has none in browsers either.
+    target->Navigate2(url.toString(QUrl::FullyEncoded));
 }
 
 QWebEngineProfile* TIEBrowser::WebProfile() const
@@ -398,16 +428,15 @@ QWebEngineProfile* TIEBrowser::WebProfile() const
     return page_->profile();
 }
 
-void TIEBrowser::OpenInSeparateWindow(QWebEngineNewWindowRequest& request)
+TIEBrowser* TIEBrowser::OpenSeparateWindow(const QRect& requestedGeometry)
 {
     // A window of its own, owned by this frame's top-level window so that it goes
     // away with the program.
     auto* window = new TBrowserWindow(this->window(), page_->profile());
     window->Frame()->SetScriptFreeDocument(ScriptFreeDocument());
-    const QRect geometry = request.requestedGeometry();
-    window->resize(geometry.isEmpty() ? kSeparateWindowSize : geometry.size());
-    request.openIn(window->Frame()->ie_->page());
+    window->resize(requestedGeometry.isEmpty() ? kSeparateWindowSize : requestedGeometry.size());
     window->show();
+    return window->Frame();
 }
 
 bool TIEBrowser::IsScriptAddress(const QString& address)

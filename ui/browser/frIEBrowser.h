@@ -5,6 +5,7 @@
 #include "ui/browser/frBrowserIntf.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -140,7 +141,7 @@ private:
     void ForgetOfflinePage();
     void LoadRefusedDocument();
     void IENewWindow(QWebEngineNewWindowRequest& request);
-    void OpenInSeparateWindow(QWebEngineNewWindowRequest& request);
+    TIEBrowser* OpenSeparateWindow(const QRect& requestedGeometry);
 
     QWebEngineView* ie_ = nullptr;
     TIEPage* page_ = nullptr;

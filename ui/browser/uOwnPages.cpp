@@ -1,5 +1,7 @@
 #include "ui/browser/uOwnPages.h"
 
+#include "ui/browser/uExternalLinks.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
@@ -140,8 +142,12 @@ TOwnPage::TOwnPage(QObject* parent) : QWebEnginePage(OwnPagesProfile(), parent)
 
 bool TOwnPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (!isMainFrame || IsOwnAddress(url))
+    if (IsOwnAddress(url))
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // A frame never hands an address to another program; the frame's web addresses are
+    // left to the request filter.
+    if (!isMainFrame)
+        return IsEngineScheme(url.scheme()) && QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Handed over after this answer, outside the engine's call.
     if (leave_)
         QMetaObject::invokeMethod(this, [leave = leave_, url] { leave(url); }, Qt::QueuedConnection);
