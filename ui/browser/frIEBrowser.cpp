@@ -80,9 +80,27 @@ public:
         // The engine asks acceptNavigationRequest about another program's address only
         // after the user's own click or key, a redirect after one included.
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
-        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { ApplySettingsFor(url); });
-        connect(this, &QWebEnginePage::loadFinished, this, [this] { ApplySettingsFor(url()); });
+        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+            EndFollowedLink();
+            ApplySettingsFor(url);
+        });
+        connect(this, &QWebEnginePage::loadFinished, this, [this] {
+            EndFollowedLink();
+            ApplySettingsFor(url());
+        });
     }
+
+    // The user clicked a link of an own page that this page now loads: the engine counts
+    // the load as the program's, not the user's, so until its document commits another
+    // program's address that it redirects to comes to acceptNavigationRequest as well,
+    // which asks the user. The page's own scripts run only after the commit.
+    void FollowLinkOfTheUser()
+    {
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    }
+
+    // Told (within the navigation's question) when an address of another program was refused.
+    void SetOnOtherProgram(std::function<void()> handler) { onOtherProgram_ = std::move(handler); }
 
     const QString& ScriptFreeFile() const { return scriptFreeFile_; }
     void SetScriptFreeFile(const QString& filePath)
@@ -100,8 +118,11 @@ protected:
             return false;
         if (!IsEngineScheme(url.scheme())) {
             // Never handed on by the engine: the user is asked first.
-            if (QWebEngineView* view = QWebEngineView::forPage(this))
-                OfferExternalLinkLater(view, url);
+            if (onOtherProgram_)
+                onOtherProgram_();
+            // The frame owns the page; its view may show the frame's own page meanwhile.
+            if (auto* frame = qobject_cast<QWidget*>(parent()))
+                OfferExternalLinkLater(frame, url);
             return false;
         }
         if (isMainFrame)
@@ -110,12 +131,18 @@ protected:
     }
 
 private:
+    void EndFollowedLink()
+    {
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+    }
+
     void ApplySettingsFor(const QUrl& url)
     {
         ApplyDocumentSettings(settings(), IsLocalFile(url, scriptFreeFile_));
     }
 
     QString scriptFreeFile_;
+    std::function<void()> onOtherProgram_;
 };
 
 namespace {
@@ -146,6 +173,7 @@ TIEBrowser::TIEBrowser(QWidget* parent, QWebEngineProfile* profile)
     // The pages belong to the frame: the view deletes a page of its own when it is given
     // the other one.
     page_ = new TIEPage(profile ? profile : QWebEngineProfile::defaultProfile(), this);
+    page_->SetOnOtherProgram([this] { StayAfterOtherProgramsAddress(); });
     interceptor_ = new TOfflineInterceptor(page_);
     page_->setUrlRequestInterceptor(interceptor_);
     // Images load and media play without waiting for a click; scripts follow the document
@@ -284,6 +312,7 @@ void TIEBrowser::Load(const QUrl& url)
         // view until the new one commits.
         const QWebEngineHistory* history = target->history();
         const int toIndex = history->count() == 0 ? 0 : history->currentItemIndex() + 1;
+        crossingBefore_ = crossing_;
         crossing_ = {ie_->page(), target, toIndex, false};
         pendingPage_ = target;
     } else if (crossing_.Returned && target == crossing_.From) {
@@ -297,6 +326,17 @@ void TIEBrowser::DropPendingPage()
 {
     if (QWebEnginePage* pending = std::exchange(pendingPage_, nullptr))
         pending->triggerAction(QWebEnginePage::Stop);
+}
+
+void TIEBrowser::StayAfterOtherProgramsAddress()
+{
+    // The web page was to come into view with a document that turned out to be another
+    // program's address: the document in view stays, as a browser's page stays when one of
+    // its links goes to another program.
+    if (pendingPage_ != page_)
+        return;
+    pendingPage_ = nullptr;
+    crossing_ = crossingBefore_;
 }
 
 void TIEBrowser::ShowPage(QWebEnginePage* page)
@@ -320,6 +360,8 @@ void TIEBrowser::FollowFromOwnPage(const QUrl& url)
     if (!bound_ || IsScriptAddress(url.toString()))
         return;
     ForgetOfflinePage();
+    if (!IsOwnAddress(url))
+        page_->FollowLinkOfTheUser();
     Load(url);
 }
 

@@ -133,6 +133,7 @@ private:
     void DropPendingPage();
     void FollowFromOwnPage(const QUrl& url);
     void OwnPageNewWindow(QWebEngineNewWindowRequest& request);
+    void StayAfterOtherProgramsAddress();
     bool CrossBack() const;
     bool CrossForward() const;
     void RecordNavigationState();
@@ -149,6 +150,7 @@ private:
     TOwnPage* ownPage_ = nullptr; // made when the first own address is shown
     TOfflineInterceptor* ownInterceptor_ = nullptr;
     TPageCrossing crossing_;
+    TPageCrossing crossingBefore_; // before the pending page's navigation began
     QWebEnginePage* pendingPage_ = nullptr; // to come into view with the document it loads
     TNewWindowHandler onNewWindow2_;
     QString hoveredLink_;
