@@ -388,6 +388,47 @@ TEST_F(BrowserFrame, TheOfflinePageIsAnOwnPageWithoutScripts)
     EXPECT_EQ(Server.Hits("/a"), 0);
 }
 
+// Back from the offline page shows the page before it, whether a web page or an own page,
+// and Forward the offline page again, which Reload online replaces by the refused document.
+TEST_F(BrowserFrame, BackFromTheOfflinePageReturnsToThePageBefore)
+{
+    Server.Route("/before", Page("<title>Předtím</title>"));
+    Server.Route("/refused", Page("<title>Odmítnutá</title>"));
+    browser::SetOwnPageProvider("testbefore", [](const QUrl&) {
+        return std::optional<browser::TOwnContent>(
+            {"text/html;charset=utf-8", Page("<title>Předtím</title>")});
+    });
+    for (const QUrl& before : {Server.Url("/before"), QUrl("zorvane://testbefore/")}) {
+        SCOPED_TRACE(before.toString().toStdString());
+        const int hits = Server.Hits("/refused");
+        const QUrl refused = Server.Url("/refused");
+        auto frame = NewFrame();
+        ASSERT_TRUE(Load(*frame, before));
+        frame->SetOffline(true);
+        ASSERT_TRUE(frame->Navigate2(refused.toString()));
+        const auto shows = [&](const QUrl& url, const QString& title) {
+            return WaitFor([&] {
+                return frame->LocationURL() == url.toString() && frame->IE()->page()->title() == title
+                    && !frame->IE()->page()->isLoading();
+            });
+        };
+        ASSERT_TRUE(shows(refused, "Pracuji offline"));
+        ASSERT_TRUE(WaitFor([&] { return frame->CanGoBack(); }));
+        ASSERT_TRUE(frame->GoBack());
+        ASSERT_TRUE(shows(before, QString::fromUtf8("Předtím")));
+        ASSERT_TRUE(WaitFor([&] { return frame->CanGoForward(); }));
+        ASSERT_TRUE(frame->GoForward());
+        ASSERT_TRUE(shows(refused, "Pracuji offline"));
+        EXPECT_EQ(Server.Hits("/refused"), hits);
+
+        frame->SetOffline(false);
+        frame->Refresh2();
+        ASSERT_TRUE(shows(refused, QString::fromUtf8("Odmítnutá")));
+        EXPECT_FALSE(frame->ShowsOwnPage());
+    }
+    browser::SetOwnPageProvider("testbefore", {});
+}
+
 TEST(OfflinePageAddress, CarriesTheRefusedAddressWhole)
 {
     for (const char* address : {"http://example.cz/", "https://example.cz/a?b=1&c=%26d+e#f",
