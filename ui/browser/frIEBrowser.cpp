@@ -217,16 +217,25 @@ void TIEBrowser::BindPage(QWebEnginePage* page)
         showIfComing();
         if (!inView())
             return;
-        if (url != offlinePageUrl_)
+        // The page in view changes while the offline page is on its way: that is no
+        // document of the user's.
+        if (pendingPage_ != ownPage_ && RefusedDocumentOf(url) != offlinePageUrl_)
             ForgetOfflinePage();
         RecordNavigationState();
-        emit LocationChange(this, url);
+        emit LocationChange(this, ShownAddress(url));
     });
     connect(page, &QWebEnginePage::loadStarted, this, [this, inView, page] {
         if (inView() || pendingPage_ == page)
             ++loadCount_;
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [this, inView, showIfComing](bool ok) {
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page, inView, showIfComing](bool ok) {
+        // A document refused offline does not come into view: the offline page comes instead.
+        const QUrl refused = ok || page != page_ ? QUrl() : interceptor_->TakeRefusedDocument();
+        if (!refused.isEmpty()) {
+            if (inView() || pendingPage_ == page)
+                ShowOfflinePage(refused);
+            return;
+        }
         showIfComing();
         if (!inView())
             return;
@@ -240,8 +249,6 @@ void TIEBrowser::BindPage(QWebEnginePage* page)
             LoadRefusedDocument();
             return;
         }
-        if (!ok)
-            ShowOfflinePageIfRefused();
         IEDocumentComplete(ok);
     });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
@@ -349,7 +356,7 @@ void TIEBrowser::ShowPage(QWebEnginePage* page)
     ie_->setPage(page);
     ++loadCount_;
     RecordNavigationState();
-    emit LocationChange(this, page->url());
+    emit LocationChange(this, ShownAddress(page->url()));
     // The document in view changed without a navigation: its title becomes the caption.
     if (!page->url().isEmpty() && !page->isLoading())
         IEDocumentComplete(true);
@@ -397,14 +404,20 @@ bool TIEBrowser::CrossForward() const
         && !crossing_.From->history()->canGoForward();
 }
 
-void TIEBrowser::ShowOfflinePageIfRefused()
+void TIEBrowser::ShowOfflinePage(const QUrl& refused)
 {
-    const QUrl refused = interceptor_->TakeRefusedDocument();
-    if (refused.isEmpty())
-        return;
+    // An own page, so that nothing of the refused address (it is in the page's text) runs.
+    ProvideOfflinePage();
     showingOfflinePage_ = true;
     offlinePageUrl_ = refused;
-    ie_->page()->setHtml(OfflinePageHtml(refused), refused);
+    Load(OfflinePageAddress(refused));
+    emit NavigateComplete2(this, refused, false);
+}
+
+QUrl TIEBrowser::ShownAddress(const QUrl& url)
+{
+    const QUrl refused = RefusedDocumentOf(url);
+    return refused.isEmpty() ? url : refused;
 }
 
 void TIEBrowser::ForgetOfflinePage()
@@ -426,7 +439,7 @@ void TIEBrowser::IEDocumentComplete(bool /*ok*/)
     if (!TabSheet())
         return;
     const quint64 load = loadCount_;
-    const QUrl url = ie_->page()->url();
+    const QUrl url = ShownAddress(ie_->page()->url());
     const QPointer<TIEBrowser> self(this);
     ie_->page()->runJavaScript(kDocumentTitleScript, QWebEngineScript::ApplicationWorld,
                                [self, load, url](const QVariant& title) {
@@ -573,6 +586,8 @@ void TIEBrowser::Refresh2()
 {
     // The offline page stands for the refused document: that one is asked for again, once
     // the offline page has ended loading (its end would otherwise pass for the document's).
+    if (offlinePageUrl_.isEmpty() && ShowsOwnPage())
+        offlinePageUrl_ = RefusedDocumentOf(ownPage_->url()); // come back to by Back or Forward
     if (!offlinePageUrl_.isEmpty()) {
         if (showingOfflinePage_)
             reloadWhenOfflinePageShown_ = true;
@@ -591,7 +606,8 @@ void TIEBrowser::Stop()
 
 QString TIEBrowser::LocationURL() const
 {
-    return ie_->page()->url().toString();
+    // For the offline page, the refused document: the one that Refresh2 loads.
+    return ShownAddress(ie_->page()->url()).toString();
 }
 
 bool TIEBrowser::Offline() const
@@ -604,7 +620,7 @@ void TIEBrowser::SetOffline(bool offline)
     interceptor_->SetOffline(offline);
     if (ownInterceptor_)
         ownInterceptor_->SetOffline(offline);
-    // Offline, our own page stands in for the engine's error page.
+    // Offline, the offline page stands in for the engine's error page.
     page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !offline);
     interceptor_->TakeRefusedDocument();
 }

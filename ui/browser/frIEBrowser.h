@@ -63,7 +63,8 @@ public:
     void Refresh2();
     void Stop();
 
-    // The address of the current document; empty before anything was loaded.
+    // The address of the current document; empty before anything was loaded. For the
+    // offline page, the address of the document it stands for.
     QString LocationURL() const;
 
     // True while the view shows a page of the own pages' profile.
@@ -73,7 +74,8 @@ public:
 
     // Offline: the page's requests to the network (http, https, ws, wss, ftp) are
     // refused; local documents (file:, data:, about:, qrc:) still load. A refused
-    // document is replaced by a short page saying how to go back online.
+    // document is replaced by a short own page saying how to go back online; Refresh2
+    // there loads the refused document.
     bool Offline() const;
     void SetOffline(bool offline);
 
@@ -138,7 +140,8 @@ private:
     bool CrossForward() const;
     void RecordNavigationState();
     void IEDocumentComplete(bool ok);
-    void ShowOfflinePageIfRefused();
+    void ShowOfflinePage(const QUrl& refused);
+    static QUrl ShownAddress(const QUrl& url);
     void ForgetOfflinePage();
     void LoadRefusedDocument();
     void IENewWindow(QWebEngineNewWindowRequest& request);

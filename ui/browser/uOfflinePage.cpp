@@ -1,6 +1,24 @@
 #include "ui/browser/uOfflinePage.h"
 
+#include "ui/browser/uOwnPages.h"
+
+#include <QUrlQuery>
+
 namespace browser {
+
+namespace {
+
+const QString kRefusedKey = QStringLiteral("url");
+
+std::optional<TOwnContent> OfflinePage(const QUrl& address)
+{
+    const QUrl refused = RefusedDocumentOf(address);
+    if (refused.isEmpty())
+        return std::nullopt;
+    return TOwnContent{"text/html;charset=utf-8", OfflinePageHtml(refused).toUtf8()};
+}
+
+} // namespace
 
 QString OfflinePageHtml(const QUrl& url)
 {
@@ -16,6 +34,33 @@ QString OfflinePageHtml(const QUrl& url)
                "<b>Pracovat offline</b> a potvrďte tlačítkem OK. Pak stránku načtěte znovu.</p>"
                "</body></html>")
         .arg(address);
+}
+
+QUrl OfflinePageAddress(const QUrl& refused)
+{
+    QUrl address = OwnAddress(OfflineHost);
+    // Encoded whole, so that the refused address's own '&', '=', '#' and '+' stay its own.
+    const QByteArray value = QUrl::toPercentEncoding(refused.toString(QUrl::FullyEncoded));
+    address.setQuery(kRefusedKey + QLatin1Char('=') + QString::fromLatin1(value), QUrl::StrictMode);
+    return address;
+}
+
+QUrl RefusedDocumentOf(const QUrl& address)
+{
+    if (!IsOwnAddress(address) || address.host().compare(QLatin1String(OfflineHost), Qt::CaseInsensitive) != 0)
+        return {};
+    const QString value = QUrlQuery(address).queryItemValue(kRefusedKey, QUrl::FullyDecoded);
+    const QUrl refused(value, QUrl::StrictMode);
+    return refused.isValid() ? refused : QUrl();
+}
+
+void ProvideOfflinePage()
+{
+    static const bool provided = [] {
+        SetOwnPageProvider(OfflineHost, OfflinePage);
+        return true;
+    }();
+    (void)provided;
 }
 
 } // namespace browser

@@ -1,10 +1,10 @@
 #pragma once
 
-// The program's own pages (the channel page, the start page, the help page) under the
-// scheme zorvane:, each kind under a host of its own: zorvane://channel/3, zorvane://start/,
-// zorvane://help/. They are shown by pages of one profile of their own, whose scripts are
-// off for good and whose requests reach nothing but this scheme and, when allowed, web
-// images.
+// The program's own pages (the channel page, the start page, the help page, the offline
+// page) under the scheme zorvane:, each kind under a host of its own: zorvane://channel/3,
+// zorvane://start/, zorvane://help/, zorvane://offline/?url=…. They are shown by pages of
+// one profile of their own, whose scripts are off for good and whose requests reach nothing
+// but this scheme and, when allowed, web images.
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,8 @@
 #include "ui/browser/frIEBrowser.h"
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frmLogin.h"
+#include "ui/browser/uOfflinePage.h"
+#include "ui/browser/uOwnPages.h"
 
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
@@ -18,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -81,6 +85,19 @@ bool WaitFor(const std::function<bool()>& condition)
     poll.start(5);
     loop.exec();
     return met;
+}
+
+// The text of the document in view (read without the page's scripts).
+QString PlainText(TIEBrowser& frame)
+{
+    QString text;
+    bool answered = false;
+    frame.IE()->page()->toPlainText([&](const QString& value) {
+        text = value;
+        answered = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return answered; }));
+    return text;
 }
 
 // Navigates and waits for the end of the navigation; false when it did not end in time.
@@ -346,6 +363,90 @@ TEST_F(BrowserFrame, LinkWithTargetWindowReachesTheOwner)
     delete separate;
 }
 
+// The refused address is in the offline page's text, and a web address may carry anything:
+// the page showing it runs no script, and the address box shows the refused address.
+TEST_F(BrowserFrame, TheOfflinePageIsAnOwnPageWithoutScripts)
+{
+    const QUrl refused = Server.Url("/a?q=1&x=%C4%8Dl%C3%A1nek#k");
+    auto frame = NewFrame();
+    frame->SetOffline(true);
+    QSignalSpy done(frame.get(), &TIEBrowser::NavigateComplete2);
+    ASSERT_TRUE(frame->Navigate2(refused.toString()));
+    ASSERT_TRUE(WaitFor([&] {
+        return frame->IE()->page()->title() == "Pracuji offline" && !frame->IE()->page()->isLoading();
+    }));
+    QWebEnginePage* page = frame->IE()->page();
+    EXPECT_TRUE(frame->ShowsOwnPage());
+    EXPECT_EQ(page->profile(), browser::OwnPagesProfile());
+    EXPECT_FALSE(page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_EQ(page->url().scheme(), "zorvane");
+    EXPECT_EQ(frame->LocationURL(), refused.toString());
+    EXPECT_TRUE(PlainText(*frame).contains(refused.toDisplayString()));
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done.first().at(1).toUrl(), refused);
+    EXPECT_FALSE(done.first().at(2).toBool());
+    EXPECT_EQ(Server.Hits("/a"), 0);
+}
+
+// Back from the offline page shows the page before it, whether a web page or an own page,
+// and Forward the offline page again, which Reload online replaces by the refused document.
+TEST_F(BrowserFrame, BackFromTheOfflinePageReturnsToThePageBefore)
+{
+    Server.Route("/before", Page("<title>Předtím</title>"));
+    Server.Route("/refused", Page("<title>Odmítnutá</title>"));
+    browser::SetOwnPageProvider("testbefore", [](const QUrl&) {
+        return std::optional<browser::TOwnContent>(
+            {"text/html;charset=utf-8", Page("<title>Předtím</title>")});
+    });
+    for (const QUrl& before : {Server.Url("/before"), QUrl("zorvane://testbefore/")}) {
+        SCOPED_TRACE(before.toString().toStdString());
+        const int hits = Server.Hits("/refused");
+        const QUrl refused = Server.Url("/refused");
+        auto frame = NewFrame();
+        ASSERT_TRUE(Load(*frame, before));
+        frame->SetOffline(true);
+        ASSERT_TRUE(frame->Navigate2(refused.toString()));
+        const auto shows = [&](const QUrl& url, const QString& title) {
+            return WaitFor([&] {
+                return frame->LocationURL() == url.toString() && frame->IE()->page()->title() == title
+                    && !frame->IE()->page()->isLoading();
+            });
+        };
+        ASSERT_TRUE(shows(refused, "Pracuji offline"));
+        ASSERT_TRUE(WaitFor([&] { return frame->CanGoBack(); }));
+        ASSERT_TRUE(frame->GoBack());
+        ASSERT_TRUE(shows(before, QString::fromUtf8("Předtím")));
+        ASSERT_TRUE(WaitFor([&] { return frame->CanGoForward(); }));
+        ASSERT_TRUE(frame->GoForward());
+        ASSERT_TRUE(shows(refused, "Pracuji offline"));
+        EXPECT_EQ(Server.Hits("/refused"), hits);
+
+        frame->SetOffline(false);
+        frame->Refresh2();
+        ASSERT_TRUE(shows(refused, QString::fromUtf8("Odmítnutá")));
+        EXPECT_FALSE(frame->ShowsOwnPage());
+    }
+    browser::SetOwnPageProvider("testbefore", {});
+}
+
+TEST(OfflinePageAddress, CarriesTheRefusedAddressWhole)
+{
+    for (const char* address : {"http://example.cz/", "https://example.cz/a?b=1&c=%26d+e#f",
+                                "http://example.cz/%C5%BElu%C5%A5ou%C4%8Dk%C3%BD k\u016f\u0148",
+                                "ftp://[::1]:2121/x%2Fy=z"}) {
+        const QUrl refused(QString::fromUtf8(address));
+        const QUrl own = browser::OfflinePageAddress(refused);
+        EXPECT_EQ(own.scheme(), "zorvane") << address;
+        EXPECT_EQ(own.host(), "offline") << address;
+        EXPECT_EQ(browser::RefusedDocumentOf(own), refused) << own.toString().toStdString();
+        EXPECT_EQ(browser::RefusedDocumentOf(QUrl(own.toString(QUrl::FullyEncoded))), refused)
+            << "as the engine hands it back: " << address;
+    }
+    for (const char* other : {"zorvane://start/", "zorvane://offline/", "zorvane://channel/?url=http://a/",
+                              "http://offline/?url=http://a/"})
+        EXPECT_TRUE(browser::RefusedDocumentOf(QUrl(other)).isEmpty()) << other;
+}
+
 TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
 {
     Server.Route("/online", Page("<title>Online</title>"));
@@ -363,6 +464,8 @@ TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
     }
 
     auto offline = NewFrame();
+    TCaptionSheet sheet;
+    offline->SetTabSheet(&sheet);
     auto online = NewFrame();
     EXPECT_FALSE(offline->Offline());
     offline->SetOffline(true);
@@ -375,14 +478,13 @@ TEST_F(BrowserFrame, OfflinePageRefusesNetworkRequests)
     EXPECT_FALSE(done.first().at(2).toBool());
     EXPECT_EQ(Server.Hits("/online"), 0);
     // Our own page stands in for the refused one, and says how to go back online.
-    ASSERT_TRUE(WaitFor([&] {
-        return RunScript(*offline, "document.body ? document.body.innerText : ''").toString()
-            .contains("Program pracuje offline");
-    }));
-    const QString text = RunScript(*offline, "document.body.innerText").toString();
+    ASSERT_TRUE(WaitFor([&] { return PlainText(*offline).contains("Program pracuje offline"); }));
+    const QString text = PlainText(*offline);
     EXPECT_TRUE(text.contains(Server.Url("/online").toString())) << text.toStdString();
     EXPECT_TRUE(text.contains("Pracovat offline")) << text.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return sheet.Caption == "Pracuji offline"; }));
     EXPECT_EQ(done.size(), 1) << "the offline page is no navigation of the user's";
+    EXPECT_EQ(offline->LocationURL(), Server.Url("/online").toString()) << "the address reloaded";
 
     // Only that page is offline.
     ASSERT_TRUE(Load(*online, Server.Url("/online")));
@@ -435,13 +537,17 @@ TEST_F(BrowserFrame, ReloadingTheOfflinePageOnlineLoadsTheRefusedDocument)
                              [&](TIEBrowser*, const QUrl&, bool ok) { if (!ok) reloadOnline(); },
                              Qt::QueuedConnection);
         } else if (c.when == When::AtItsTitle) {
-            QObject::connect(frame->IE()->page(), &QWebEnginePage::titleChanged, frame.get(),
-                             [&](const QString& title) { if (title == "Pracuji offline") reloadOnline(); });
+            // The offline page's own page is in view once its document commits.
+            QObject::connect(frame.get(), &TIEBrowser::LocationChange, frame.get(), [&] {
+                if (frame->ShowsOwnPage())
+                    QObject::connect(frame->IE()->page(), &QWebEnginePage::titleChanged, frame.get(),
+                                     [&](const QString& title) { if (title == "Pracuji offline") reloadOnline(); });
+            });
         }
         ASSERT_TRUE(frame->Navigate2(Server.Url(c.path).toString()));
         if (c.when == When::OnceShown) {
             ASSERT_TRUE(WaitFor([&] {
-                return RunScript(*frame, "document.title").toString() == "Pracuji offline";
+                return frame->IE()->page()->title() == "Pracuji offline" && !frame->IE()->page()->isLoading();
             }));
             EXPECT_EQ(Server.Hits(c.path), 0);
             reloadOnline();
