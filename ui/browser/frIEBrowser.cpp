@@ -320,7 +320,9 @@ void TIEBrowser::Load(const QUrl& url)
         const QWebEngineHistory* history = target->history();
         const int toIndex = history->count() == 0 ? 0 : history->currentItemIndex() + 1;
         crossingBefore_ = crossing_;
-        crossing_ = {ie_->page(), target, toIndex, false};
+        // A page that has shown nothing yet (a new tab) is no way back.
+        const bool fromADocument = ie_->page()->history()->count() > 0;
+        crossing_ = fromADocument ? TPageCrossing{ie_->page(), target, toIndex, false} : TPageCrossing{};
         pendingPage_ = target;
     } else if (crossing_.Returned && target == crossing_.From) {
         // A new document where Back had returned to: the way forward is gone.

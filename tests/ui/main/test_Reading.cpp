@@ -529,6 +529,7 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     ASSERT_EQ(window.Pages.size(), 2);
     EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(1).startsWith("Zorvane"); }, kWaitMs));
     EXPECT_EQ(window.CurrentPage()->LocationURL(), "zorvane://help/");
+    EXPECT_FALSE(window.AcBack->isEnabled()) << "a new page has nothing to go back to";
 
     // "Pomoc" of the channel dialog opens it in a window over the dialog, not behind it;
     // the dialog stays open and the help window can be read while it is.
