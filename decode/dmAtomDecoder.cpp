@@ -199,10 +199,21 @@ private:
     static std::string descendantText(xmlNode* element)
     {
         std::string text;
-        xmlNode* node = element->children;
-        while (node) {
+        forEachDescendant(element, [&text](xmlNode* node) {
             if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
                 text += reinterpret_cast<const char*>(node->content);
+        });
+        return text;
+    }
+
+    // Calls visit for every node below element, in document order, without recursion
+    // (element children only: entity references are not entered).
+    template <typename Visit>
+    static void forEachDescendant(xmlNode* element, Visit visit)
+    {
+        xmlNode* node = element->children;
+        while (node) {
+            visit(node);
             if (node->type == XML_ELEMENT_NODE && node->children) {
                 node = node->children;
                 continue;
@@ -211,7 +222,6 @@ private:
                 node = node->parent;
             node = node == element ? nullptr : node->next;
         }
-        return text;
     }
 
     // Text of a legacy construct, decoded when it is sent as base64.
@@ -238,17 +248,10 @@ private:
     static void cdataToText(xmlNode* element)
     {
         std::vector<xmlNode*> sections;
-        for (xmlNode* node = element->children; node;) {
+        forEachDescendant(element, [&sections](xmlNode* node) {
             if (node->type == XML_CDATA_SECTION_NODE)
                 sections.push_back(node);
-            if (node->type == XML_ELEMENT_NODE && node->children) {
-                node = node->children;
-                continue;
-            }
-            while (node != element && !node->next)
-                node = node->parent;
-            node = node == element ? nullptr : node->next;
-        }
+        });
         for (xmlNode* section : sections) {
             xmlNode* text = xmlNewDocTextLen(section->doc, section->content, xmlStrlen(section->content));
             if (!text)
