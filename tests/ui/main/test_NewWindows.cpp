@@ -190,10 +190,11 @@ protected:
         ASSERT_NE(input, nullptr);
         page->window()->activateWindow();
         QSignalSpy hovered(page->IE()->page(), &QWebEnginePage::linkHovered);
-        int moves = 0;
+        // The page reports a link only when the pointer comes onto it, and the pointer may
+        // still be over it from the last click: move off the link and back each time.
         ASSERT_TRUE(WaitUntil([&] {
-            // A move to where the pointer already is reports nothing: wiggle over the link.
-            QTest::mouseMove(input, at + QPoint(++moves % 2, 0));
+            QTest::mouseMove(input, at + QPoint(0, 200));
+            QTest::mouseMove(input, at);
             return !hovered.isEmpty() && !hovered.last().at(0).toString().isEmpty();
         }, kWaitMs));
         QTest::mouseClick(input, Qt::LeftButton, {}, at);
