@@ -6,7 +6,6 @@
 #include "settings/dm.h"
 #include "settings/uPlacement.h"
 #include "store/dmDesktop.h"
-#include "ui/dialogs/uSite.h"
 #include "ui/main/uBackgroundSave.h"
 #include "ui/main/uDocumentLoad.h"
 #include "ui/main/uDownloadQueue.h"
@@ -427,7 +426,7 @@ void TfRssMain::FormCreate()
             return row ? row->Record.Channel.get() : nullptr;
         },
         [this] { return StartPageChannels(); }});
-    HomeUrl = SiteUrl(QString::fromLatin1(HomePath));
+    HomeUrl = StartPageAddress().toString();
     OpenStartPage();
     RssTree->SetFontSize(FontSize);
 

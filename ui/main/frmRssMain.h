@@ -372,7 +372,6 @@ public:
 
     static constexpr int InitialTreePanelWidth = 214;
     static constexpr int TooltipDisplayMs = 10000;
-    static constexpr const char* HomePath = "/redirect.php?ref=rsshome";
 
 signals:
     // The close has saved everything and the window is closed: the program may end.

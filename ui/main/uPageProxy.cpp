@@ -1,11 +1,14 @@
 #include "ui/main/uPageProxy.h"
 
 #include "ui/browser/frmLogin.h"
+#include "ui/browser/uProxyChangeNotice.h"
 
 #include <QNetworkProxyFactory>
 #include <QUrl>
+#include <QWebEngineProfile>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -52,9 +55,17 @@ void ApplyPageProxy(const TProxyValues& values)
     browser::SetProxyLogin(name, proxy.user(), proxy.password());
     proxy.setUser(QString());
     proxy.setPassword(QString());
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    const bool systemBefore = QNetworkProxyFactory::usesSystemConfiguration();
     // Setting the application proxy ends the use of the system's settings; without a
     // proxy of our own they are switched back on.
     QNetworkProxy::setApplicationProxy(proxy);
     if (proxy.type() == QNetworkProxy::NoProxy)
         QNetworkProxyFactory::setUseSystemConfiguration(true);
+    // The first setting is read by the engine's first request itself.
+    static bool applied = false;
+    const bool changed = before != QNetworkProxy::applicationProxy()
+                         || systemBefore != QNetworkProxyFactory::usesSystemConfiguration();
+    if (std::exchange(applied, true) && changed)
+        browser::NoticeProxyChange(QWebEngineProfile::defaultProfile());
 }

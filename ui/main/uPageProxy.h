@@ -12,6 +12,7 @@
 // ("host:8080"); with neither, 1080 as for the downloads.
 QNetworkProxy PageProxyFor(const TProxyValues& values);
 
-// Hands the values to the web engine, which takes them up before its next request; the
-// login goes to the pages' login handling, offered when the proxy asks for one.
+// Hands the values to the web engine, which takes them up before its next request (see
+// browser::ProxyChangeInProgress); the login goes to the pages' login handling, offered
+// when the proxy asks for one.
 void ApplyPageProxy(const TProxyValues& values);

@@ -8,6 +8,7 @@
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frIEBrowser.h"
 #include "ui/browser/frmLogin.h"
+#include "ui/browser/uProxyChangeNotice.h"
 #include "ui/main/uLoginStore.h"
 #include "ui/main/uPageDownloads.h"
 #include "ui/main/uTypedUrls.h"
@@ -58,7 +59,7 @@ protected:
     {
         TfRssMain& window = CreateWindow();
         window.FirstRunPending = false; // no first-run question over an empty tree
-        EXPECT_TRUE(WaitUntil([&] { return window.Pages.size() == 1 && window.PageCaption(0) == "Start"; }, kWaitMs));
+        EXPECT_TRUE(WaitUntil([&] { return window.Pages.size() == 1 && window.PageCaption(0) == "Zorvane"; }, kWaitMs));
         return window;
     }
 
@@ -101,7 +102,8 @@ TEST_F(BrowserPagesTest, StartPageOpensInTheFirstPageAndTheTabStripFollowsItsRul
         SCOPED_TRACE(catchWin);
         CatchWindows(catchWin);
         TfRssMain& window = OpenWindow();
-        EXPECT_GE(Server.Hits(StartPagePath), 1);
+        EXPECT_EQ(window.HomeUrl, "zorvane://start/");
+        EXPECT_EQ(Server.Hits(StartPagePath), 0) << "the program's site is not asked for a start page";
         EXPECT_EQ(window.CurrentPage()->LocationURL(), window.HomeUrl);
         EXPECT_EQ(window.EdAdresa->currentText(), window.HomeUrl);
         EXPECT_EQ(window.TabSet->tabBar()->isHidden(), !catchWin) << "one page: the strip shows only for CatchWin";
@@ -557,6 +559,7 @@ TEST_F(BrowserPagesTest, PagesGoThroughTheConfiguredProxy)
     });
     TfRssMain& window = OpenWindow();
     EXPECT_FALSE(QNetworkProxyFactory::usesSystemConfiguration());
+    ASSERT_TRUE(WaitUntil([] { return !browser::ProxyChangeInProgress(); }, kWaitMs));
 
     Load(window.CurrentPage(), "http://clanky.invalid/clanek.html");
     EXPECT_GE(proxy.Requests(), 1) << "the page went past the proxy";
@@ -785,6 +788,8 @@ TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
         });
         answerer.start(20);
         TfRssMain& window = OpenWindow();
+        // Each case's proxy is a new one: the engine has taken it before the page loads.
+        ASSERT_TRUE(WaitUntil([] { return !browser::ProxyChangeInProgress(); }, kWaitMs));
         TIEBrowser* page = window.CurrentPage();
         const int hits = Server.Hits("/clanek.html");
         ASSERT_TRUE(Load(page, address));

@@ -70,7 +70,7 @@ protected:
     {
         TfRssMain& window = CreateWindow();
         window.FirstRunPending = false; // no first-run question over an empty tree
-        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Start"; }, kWaitMs));
+        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs));
         return window;
     }
 
@@ -338,7 +338,7 @@ TEST_F(ChannelPageTest, HostileFeedRunsNothingOnTheChannelPageAndNoRequestLeaves
     TfRssMain& window = OpenWindow();
     TIEBrowser* page = window.CurrentPage();
     const auto settings = [page] { return page->IE()->page()->settings(); };
-    EXPECT_FALSE(browser::HasScriptFreeSettings(settings())) << "the start page is a web page";
+    EXPECT_TRUE(browser::HasScriptFreeSettings(settings())) << "the start page is our own page";
 
     PointTreeMenuAt(Row(0));
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);

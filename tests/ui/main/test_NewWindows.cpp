@@ -143,7 +143,7 @@ protected:
     {
         TfRssMain& window = CreateWindow();
         window.FirstRunPending = false;
-        EXPECT_TRUE(WaitUntil([&] { return window.Pages.size() == 1 && window.PageCaption(0) == "Start"; }, kWaitMs));
+        EXPECT_TRUE(WaitUntil([&] { return window.Pages.size() == 1 && window.PageCaption(0) == "Zorvane"; }, kWaitMs));
         return window;
     }
 

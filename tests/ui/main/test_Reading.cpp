@@ -57,7 +57,7 @@ protected:
         window.FirstRunPending = false;
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Start"; }, kWaitMs));
+        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs));
         return window;
     }
 
@@ -490,7 +490,6 @@ TEST_F(ReadingTest, StartPageLinksLeadToTheHelpPageAndToWebPages)
         QTest::mouseMove(view, point);
         QTest::mouseClick(view, Qt::LeftButton, {}, point);
     };
-    window.AcHome->trigger();
     ASSERT_TRUE(WaitUntil([&] { return frame->LocationURL() == "zorvane://start/" && !frame->IE()->page()->isLoading(); }, kWaitMs));
 
     click("a[href=\"zorvane://help/\"]");

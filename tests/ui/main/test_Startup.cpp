@@ -306,5 +306,5 @@ TEST_F(StartupTest, EmptyStartLeavesTheFirstRunOfferPending)
     EXPECT_TRUE(window.UpdateTimer->isActive());
     EXPECT_FALSE(window.AcBack->isEnabled());
     EXPECT_FALSE(window.AcForward->isEnabled());
-    EXPECT_EQ(window.HomeUrl, QString::fromStdString(Server.Url("/redirect.php?ref=rsshome")));
+    EXPECT_EQ(window.HomeUrl, "zorvane://start/") << "our own start page, no web address";
 }
