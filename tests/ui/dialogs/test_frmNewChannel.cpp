@@ -61,6 +61,8 @@ TEST(TfNewChannel, TypedAddressAndEnterCloseWithOk)
     dialog.Prepare(QStringLiteral("http://"), 0);
     bool focused = false;
     const int result = dlgtest::ExecWith(dialog, [&](QWidget*) {
+        // Visible comes before active; on a busy machine the poll can see the one first.
+        dlgtest::WaitUntil([&] { return dialog.isActiveWindow(); }, 5000);
         focused = QApplication::focusWidget() == dialog.EdChannelName;
         // The preset text is selected: typing replaces it.
         QTest::keyClicks(dialog.EdChannelName, "http://example.org/rss?a=1&b=2");
