@@ -55,7 +55,9 @@ private:
     void TrackBarChange(int position);
     void StartFeedCheck();
     void FeedCheckEnded(TProbeResult&& result);
-    // A server wants a login for the address: the check refuses it with that reason.
+    // A server wants a login for the address (401 or 403). This is where a login would be
+    // asked for and the check made again with it; without one, the address is refused
+    // with that reason.
     void LoginRequired(TProbeResult&& result);
     void ShowFound(const TProbeResult& result);
     void ShowRefused(const TProbeResult& result);
