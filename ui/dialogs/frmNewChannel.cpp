@@ -5,9 +5,25 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 
 #include <iterator>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr int FieldWidth = 432;
+constexpr int FeedStateLines = 3;
+const QColor RefusalColor(160, 0, 0);
+
+QString TitlePlaceholder()
+{
+    return QStringLiteral("podle kanálu");
+}
+
+} // namespace
 
 TfNewChannel::TfNewChannel(QWidget* parent)
     : TfDialog(parent)
@@ -15,11 +31,11 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     setWindowTitle(QStringLiteral("Nový kanál"));
 
     EdChannelName = new QLineEdit(Client);
-    EdChannelName->setMinimumWidth(432);
+    EdChannelName->setMinimumWidth(FieldWidth);
     auto* addressLabel = new QLabel(QStringLiteral("Adresa RSS kanálu"), Client);
     addressLabel->setBuddy(EdChannelName);
     EdTitle = new QLineEdit(Client);
-    EdTitle->setPlaceholderText(QStringLiteral("podle kanálu"));
+    EdTitle->setPlaceholderText(TitlePlaceholder());
     auto* titleLabel = new QLabel(QStringLiteral("Název kanálu"), Client);
     titleLabel->setBuddy(EdTitle);
 
@@ -33,18 +49,29 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     auto* intervalLabel = new QLabel(QStringLiteral("Interval pro automatickou aktualizaci"), Client);
     connect(TrackBar, &QSlider::valueChanged, this, &TfNewChannel::TrackBarChange);
 
+    LbFeedState = new QLabel(Client);
+    LbFeedState->setTextFormat(Qt::PlainText); // feed titles are shown as they are written
+    LbFeedState->setWordWrap(true);
+    LbFeedState->setFixedWidth(FieldWidth);
+    LbFeedState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LbFeedState->setMinimumHeight(FeedStateLines * LbFeedState->fontMetrics().lineSpacing() + 4);
+    LbFeedState->setVisible(false);
+    FeedProbe = new TFeedProbe(this);
+    connect(EdChannelName, &QLineEdit::textChanged, this, &TfNewChannel::AddressEdited);
+
     auto* grid = new QGridLayout(Client);
     grid->setContentsMargins(4, 8, 4, 8);
     grid->setVerticalSpacing(2);
     grid->addWidget(addressLabel, 0, 0, 1, 2);
     grid->addWidget(EdChannelName, 1, 0, 1, 2);
-    grid->setRowMinimumHeight(2, 12);
-    grid->addWidget(titleLabel, 3, 0, 1, 2);
-    grid->addWidget(EdTitle, 4, 0, 1, 2);
-    grid->setRowMinimumHeight(5, 12);
-    grid->addWidget(intervalLabel, 6, 0, 1, 2);
-    grid->addWidget(TrackBar, 7, 0);
-    grid->addWidget(TrackLabel, 7, 1);
+    grid->addWidget(LbFeedState, 2, 0, 1, 2);
+    grid->setRowMinimumHeight(3, 12);
+    grid->addWidget(titleLabel, 4, 0, 1, 2);
+    grid->addWidget(EdTitle, 5, 0, 1, 2);
+    grid->setRowMinimumHeight(6, 12);
+    grid->addWidget(intervalLabel, 7, 0, 1, 2);
+    grid->addWidget(TrackBar, 8, 0);
+    grid->addWidget(TrackLabel, 8, 1);
     grid->setColumnStretch(1, 1);
 
     setTabOrder(EdChannelName, EdTitle);
@@ -75,6 +102,9 @@ void TfNewChannel::SetDefaultInterval(int code)
 
 void TfNewChannel::Prepare(const QString& address, int autoLoad, const QString& title)
 {
+    FCheckFeed = false;
+    ForgetFeedCheck();
+    LbFeedState->setVisible(false);
     EdTitle->setText(title);
     EdChannelName->setText(address);
     TrackBar->setValue(autoLoad);
@@ -95,4 +125,115 @@ int TfNewChannel::AutoLoad() const
 QString TfNewChannel::Title() const
 {
     return EdTitle->text().trimmed();
+}
+
+// ---------------------------------------------------------------------------------------
+// The check for the feed before a channel is added
+
+void TfNewChannel::CheckFeedOnOk(TFeedProbe::TSubscribedTitle subscribed)
+{
+    FeedProbe->SetSubscribedTitle(std::move(subscribed));
+    FCheckFeed = true;
+    ForgetFeedCheck();
+    LbFeedState->setVisible(true);
+}
+
+std::optional<TProbeResult> TfNewChannel::TakeFoundFeed()
+{
+    FFoundFor.clear();
+    return std::exchange(FFound, std::nullopt);
+}
+
+void TfNewChannel::done(int result)
+{
+    if (result != mrOk || !FCheckFeed) {
+        FeedProbe->Cancel();
+        TfDialog::done(result);
+        return;
+    }
+    if (FFound && FFoundFor == EdChannelName->text()) {
+        TfDialog::done(mrOk);
+        return;
+    }
+    if (!FeedProbe->Running())
+        StartFeedCheck();
+}
+
+void TfNewChannel::StartFeedCheck()
+{
+    ForgetFeedCheck();
+    FFoundFor = EdChannelName->text(); // kept also for a refusal, until the address is edited
+    DlgButtons->Button(bkOK)->setEnabled(false);
+    ShowFeedState(QStringLiteral("Hledám kanál na zadané adrese…"), false);
+    FeedProbe->Start(FFoundFor, [this](TProbeResult&& result) { FeedCheckEnded(std::move(result)); });
+}
+
+void TfNewChannel::FeedCheckEnded(TProbeResult&& result)
+{
+    DlgButtons->Button(bkOK)->setEnabled(true);
+    if (result.Verdict == TProbeVerdict::LoginRequired) {
+        LoginRequired(std::move(result));
+        return;
+    }
+    if (!result.Found()) {
+        ShowRefused(result);
+        return;
+    }
+    ShowFound(result);
+    FFound = std::move(result);
+    EdChannelName->setFocus(); // Enter confirms
+}
+
+void TfNewChannel::LoginRequired(TProbeResult&& result)
+{
+    ShowRefused(result);
+}
+
+void TfNewChannel::ShowFound(const TProbeResult& result)
+{
+    const QFontMetrics metrics = LbFeedState->fontMetrics();
+    const QString title = QString::fromStdString(result.Channel->Title());
+    const QString address = QString::fromStdString(result.Address);
+    ShowFeedState(QStringLiteral("Nalezen kanál „%1“.\nAdresa kanálu: %2\nPotvrďte OK a kanál se přidá.")
+                      .arg(metrics.elidedText(title, Qt::ElideRight, FieldWidth * 3 / 4),
+                           metrics.elidedText(address, Qt::ElideMiddle, FieldWidth * 3 / 4)),
+                  false);
+    if (!title.isEmpty())
+        EdTitle->setPlaceholderText(title);
+}
+
+void TfNewChannel::ShowRefused(const TProbeResult& result)
+{
+    QString text = ProbeRefusalText(result);
+    if (result.Announced) {
+        const QString address = QString::fromStdString(result.Address);
+        text += QStringLiteral("\nAdresa kanálu ze stránky: %1")
+                    .arg(LbFeedState->fontMetrics().elidedText(address, Qt::ElideMiddle, FieldWidth * 3 / 4));
+    }
+    ShowFeedState(text, true);
+}
+
+void TfNewChannel::ShowFeedState(const QString& text, bool refusal)
+{
+    QPalette palette = LbFeedState->palette();
+    palette.setColor(QPalette::WindowText, refusal ? RefusalColor : this->palette().color(QPalette::WindowText));
+    LbFeedState->setPalette(palette);
+    LbFeedState->setText(text);
+}
+
+void TfNewChannel::AddressEdited()
+{
+    if (!FCheckFeed || EdChannelName->text() == FFoundFor)
+        return;
+    ForgetFeedCheck();
+}
+
+void TfNewChannel::ForgetFeedCheck()
+{
+    FeedProbe->Cancel();
+    FFound.reset();
+    FFoundFor.clear();
+    DlgButtons->Button(bkOK)->setEnabled(true);
+    EdTitle->setPlaceholderText(TitlePlaceholder());
+    ShowFeedState(QStringLiteral("OK nejprve vyhledá kanál na zadané adrese (stačí i adresa webu)."), false);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The dialog in which the user enters the RSS address of a channel to add, or changes
 // the address of a channel, names it (empty: the feed's title), and picks the channel's
-// update interval on a slider, with the interval's name beside it.
+// update interval on a slider, with the interval's name beside it. When adding, OK first
+// looks for the feed at the address and shows its title, or why the address is refused;
+// only an OK over a feed found closes the dialog.
 
 #include "ui/dialogs/fBaseDlg.h"
+#include "ui/dialogs/uFeedProbe.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +22,18 @@ public:
 
     // Fills the controls before a showing: the address box (which gets the focus, its
     // text selected), the name box and the slider at the channel's update-interval code.
+    // OK closes at once, unless CheckFeedOnOk follows.
     void Prepare(const QString& address, int autoLoad, const QString& title = QString());
+    // For this showing, OK looks for the feed first (subscribed names the channel that has
+    // a feed address already); the feed found is then taken with TakeFoundFeed.
+    void CheckFeedOnOk(TFeedProbe::TSubscribedTitle subscribed);
+    // The feed found at the address, after a showing with the check that ended with mrOk;
+    // taken once.
+    std::optional<TProbeResult> TakeFoundFeed();
+    // Ends the showing with mrOk, mrCancel...: mrOk of a showing with the check starts the
+    // check, or closes when a feed was found for the address as it is now. Any other
+    // result calls a running check off.
+    void done(int result) override;
     // What position 0 of the slider stands for: the default interval's code (0: none).
     void SetDefaultInterval(int code);
     // The controls' contents after a showing that ended with mrOk; the name trimmed.
@@ -29,12 +45,29 @@ public:
     QLineEdit* EdChannelName = nullptr;
     QSlider* TrackBar = nullptr; // positions 0..9, the update-interval codes
     QLabel* TrackLabel = nullptr;
+    QLabel* LbFeedState = nullptr; // what the check is doing, what it found or why it refuses
+    TFeedProbe* FeedProbe = nullptr;
 
     // The name of an update-interval code ("Vypnuto" for 0 ... "1 denně" for 9).
     static QString IntervalName(int position);
 
 private:
     void TrackBarChange(int position);
+    void StartFeedCheck();
+    void FeedCheckEnded(TProbeResult&& result);
+    // A server wants a login for the address (401 or 403). This is where a login would be
+    // asked for and the check made again with it; without one, the address is refused
+    // with that reason.
+    void LoginRequired(TProbeResult&& result);
+    void ShowFound(const TProbeResult& result);
+    void ShowRefused(const TProbeResult& result);
+    void ShowFeedState(const QString& text, bool refusal);
+    // The typed address changed: what was found or refused belongs to the old one.
+    void AddressEdited();
+    void ForgetFeedCheck();
 
     int FDefaultInterval = 0;
+    bool FCheckFeed = false;
+    std::optional<TProbeResult> FFound; // the feed the check found for FFoundFor
+    QString FFoundFor;                  // the address box's text the last check was made for
 };

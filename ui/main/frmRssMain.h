@@ -42,6 +42,7 @@ class TfImportLinks;
 class TfNewChannel;
 class TfSetup;
 struct TOpmlSkipped;
+struct TProbeResult;
 class THttpLoaderList;
 class TPageDownloads;
 class TQueueGauge;
@@ -150,6 +151,12 @@ public:
     void AddChannelByUrl(const QString& url, int autoLoad = 0, const QString& userTitle = QString());
     // Appends a row for a new channel, its lamp dark, and requests its download.
     TChannelRow* AddChannel(std::unique_ptr<TXMLChannel> channel);
+    // Appends a row for the feed the channel dialog found, with the articles of the document
+    // it downloaded (nothing is downloaded again), and selects it in view; a name given by
+    // the user is kept instead of the feed's title.
+    void AddFoundChannel(TProbeResult found, int autoLoad, const QString& userTitle);
+    // The name of the channel whose feed address is feedAddress; empty when there is none.
+    QString SubscribedChannelTitle(const std::string& feedAddress);
 
     // ---- channel commands (frmRssMainChannels.cpp) ----
     enum class TChannelOperation { Add, Edit, Delete };

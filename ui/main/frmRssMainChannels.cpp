@@ -1,7 +1,7 @@
 // The channel commands of the main window: adding a channel by its address (the channel
-// dialog, a link dropped on the tree, the import of recommended channels), editing a
-// channel's address, deleting a channel after a question, the settings and about
-// commands, and the one-time offer of the recommended channels on a first start.
+// dialog, which finds the feed first; a link dropped on the tree, the import of recommended
+// channels), editing a channel's address, deleting a channel after a question, the settings
+// and about commands, and the one-time offer of the recommended channels on a first start.
 
 #include "ui/main/frmRssMain.h"
 
@@ -23,6 +23,10 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -94,8 +98,11 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
-        if (fNewChannel->ShowModal() == mrOk)
-            AddChannelByUrl(fNewChannel->Address(), fNewChannel->AutoLoad(), fNewChannel->Title());
+        fNewChannel->CheckFeedOnOk([this](const std::string& address) { return SubscribedChannelTitle(address); });
+        if (fNewChannel->ShowModal() != mrOk)
+            return;
+        if (std::optional<TProbeResult> found = fNewChannel->TakeFoundFeed())
+            AddFoundChannel(std::move(*found), fNewChannel->AutoLoad(), fNewChannel->Title());
         break;
 
     case TChannelOperation::Edit: {
@@ -142,6 +149,39 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         break;
     }
     }
+}
+
+QString TfRssMain::SubscribedChannelTitle(const std::string& feedAddress)
+{
+    CompleteChannelLoad();
+    for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
+        const TRssChannel& record = RssTree->ChannelRowAt(i)->Record;
+        if (record.Channel && record.Channel->RssLink() == feedAddress)
+            return record.Title;
+    }
+    return {};
+}
+
+// The feed found by the dialog's check becomes a channel with the articles of the document
+// already downloaded, merged as a refresh merges them; it is selected and shown.
+void TfRssMain::AddFoundChannel(TProbeResult found, int autoLoad, const QString& userTitle)
+{
+    CompleteChannelLoad(); // a new channel goes after every stored one
+    const std::string& address = found.Address;
+    auto placeholder = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
+    placeholder->SetAutoLoad(autoLoad);
+    TChannelRow* row = UpdateChannelNode(-1, std::move(placeholder));
+    row = UpdateChannelNode(row->Record.Id, std::move(found.Channel));
+    TRssChannel& record = row->Record;
+    if (found.Announced)
+        record.AnnouncedRssLink = address;
+    record.Channel->SetValidators(found.Validators.ETag, found.Validators.LastModified);
+    record.Channel->SetLastRefresh(Scheduler.Now());
+    RenameChannel(*row, userTitle);
+    DataChanged();
+    RssTree->setCurrentItem(row);
+    RssTree->scrollToItem(row);
+    UpdateActionStates();
 }
 
 void TfRssMain::RenameChannel(TChannelRow& row, const QString& name)

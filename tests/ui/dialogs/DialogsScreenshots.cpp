@@ -3,6 +3,7 @@
 // Run under a display (e.g. xvfb-run); the program folder is a temporary one.
 
 #include "settings/dm.h"
+#include "tests/net/uTestHttpServer.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmImport.h"
 #include "ui/dialogs/frmNewChannel.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -42,6 +44,21 @@ bool save(QWidget& dialog, const QString& file)
     std::printf("%s %s (%dx%d)\n", saved ? "saved" : "FAILED", qPrintable(file), dialog.width(), dialog.height());
     dialog.hide();
     return saved;
+}
+
+// The add dialog after OK: the check's result for address under the address box.
+bool saveChecked(TfNewChannel& dialog, const std::string& address, const QString& file)
+{
+    dialog.Prepare(QStringLiteral("http://"), 0);
+    dialog.CheckFeedOnOk([](const std::string&) { return QString(); });
+    dialog.EdChannelName->setText(QString::fromStdString(address));
+    dialog.show();
+    dialog.done(mrOk);
+    QElapsedTimer waited;
+    waited.start();
+    while (dialog.FeedProbe->Running() && waited.elapsed() < 15000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return save(dialog, file);
 }
 
 } // namespace
@@ -76,6 +93,19 @@ int main(int argc, char* argv[])
     ok &= save(channel, out + "/new_channel_add.png");
     channel.Prepare(QStringLiteral("http://example.org/rss.php?kanal=zpravy&format=rss2"), 5);
     ok &= save(channel, out + "/new_channel_edit.png");
+    testnet::TTestHttpServer server;
+    testnet::TEndpoint site = testnet::Body(
+        "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" href=\"/rss.xml\"></head></html>");
+    site.Headers = {{"Content-Type", "text/html"}};
+    server.Add("/", site);
+    server.Add("/rss.xml", testnet::Body("<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel>"
+                                         "<title>Zprávy z domova</title><item><title>a</title></item></channel></rss>"));
+    server.Add("/o-nas/", testnet::Body("<html><head><title>O nás</title></head></html>"));
+    ok &= saveChecked(channel, server.Url("/"), out + "/new_channel_found.png");
+    ok &= saveChecked(channel, server.Url("/o-nas/"), out + "/new_channel_refused.png");
+    channel.Prepare(QStringLiteral("http://"), 0);
+    channel.CheckFeedOnOk([](const std::string&) { return QString(); });
+    ok &= save(channel, out + "/new_channel_add_check.png");
 
     TfSetup setup(data);
     ok &= save(setup, out + "/setup_first_run.png");

@@ -1,8 +1,11 @@
 #include "ui/dialogs/frmNewChannel.h"
 
 #include "DialogTestKit.h"
+#include "net/thHttp.h"
+#include "tests/net/uTestHttpServer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +61,8 @@ TEST(TfNewChannel, TypedAddressAndEnterCloseWithOk)
     dialog.Prepare(QStringLiteral("http://"), 0);
     bool focused = false;
     const int result = dlgtest::ExecWith(dialog, [&](QWidget*) {
+        // Visible comes before active; on a busy machine the poll can see the one first.
+        dlgtest::WaitUntil([&] { return dialog.isActiveWindow(); }, 5000);
         focused = QApplication::focusWidget() == dialog.EdChannelName;
         // The preset text is selected: typing replaces it.
         QTest::keyClicks(dialog.EdChannelName, "http://example.org/rss?a=1&b=2");
@@ -117,4 +122,144 @@ TEST(TfNewChannel, PositionZeroNamesTheDefaultIntervalWhenThereIsOne)
     dialog.SetDefaultInterval(0);
     dialog.Prepare(QStringLiteral("http://example.org/rss"), 0);
     EXPECT_EQ(dialog.TrackLabel->text(), "Vypnuto");
+}
+
+// ---------------------------------------------------------------------------------------
+// Adding: the feed is looked for before the dialog closes
+
+namespace {
+
+class NewChannelCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProxyValues({});
+        Dialog.Prepare(QStringLiteral("http://"), 0);
+        Dialog.CheckFeedOnOk([](const std::string&) { return QString(); });
+    }
+
+    static testnet::TEndpoint Page(const std::string& head)
+    {
+        testnet::TEndpoint page = testnet::Body("<!DOCTYPE html><html><head><title>Web</title>" + head +
+                                                "</head><body>Vítejte</body></html>");
+        page.Headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        return page;
+    }
+
+    static std::string Rss(const std::string& title)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>" + title +
+               "</title><item><title>Článek</title><link>http://example.cz/1</link></item></channel></rss>";
+    }
+
+    void TypeAndConfirm(const std::string& path)
+    {
+        Dialog.EdChannelName->selectAll();
+        QTest::keyClicks(Dialog.EdChannelName, QString::fromStdString(Server.Url(path)));
+        QTest::keyClick(Dialog.EdChannelName, Qt::Key_Return);
+    }
+
+    bool StateStartsWith(const QString& text, int boundMs = 15000)
+    {
+        return dlgtest::WaitUntil([&] { return Dialog.LbFeedState->text().startsWith(text); }, boundMs);
+    }
+
+    testnet::TTestHttpServer Server;
+    TfNewChannel Dialog;
+};
+
+} // namespace
+
+TEST_F(NewChannelCheckTest, OkFindsTheFeedASitesPageAnnouncesAndShowsItThenASecondOkCloses)
+{
+    Server.Add("/web/", Page(R"(<link rel="alternate" type="application/rss+xml" href="/web/rss.xml">)"));
+    Server.Add("/web/rss.xml", testnet::Body(Rss("Kanál &lt;b&gt;webu&lt;/b&gt;")));
+    QString shown;
+    bool openAfterFirstOk = false;
+    const int result = dlgtest::ExecWith(Dialog, [&](QWidget*) {
+        EXPECT_TRUE(Dialog.LbFeedState->isVisible());
+        TypeAndConfirm("/web/");
+        ASSERT_TRUE(StateStartsWith(QStringLiteral("Nalezen kanál")));
+        openAfterFirstOk = Dialog.isVisible();
+        shown = Dialog.LbFeedState->text();
+        EXPECT_EQ(Dialog.EdTitle->placeholderText(), "Kanál <b>webu</b>") << "the name the channel gets";
+        EXPECT_TRUE(Dialog.DlgButtons->Button(bkOK)->isEnabled());
+        QTest::keyClick(Dialog.EdChannelName, Qt::Key_Return);
+    });
+    EXPECT_TRUE(openAfterFirstOk);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(shown, QStringLiteral("Nalezen kanál „Kanál <b>webu</b>“.\nAdresa kanálu: %1\nPotvrďte OK a kanál se přidá.")
+                         .arg(QString::fromStdString(Server.Url("/web/rss.xml"))));
+    EXPECT_EQ(Dialog.LbFeedState->textFormat(), Qt::PlainText) << "a feed's title is no markup of the dialog";
+
+    std::optional<TProbeResult> found = Dialog.TakeFoundFeed();
+    ASSERT_TRUE(found && found->Channel);
+    EXPECT_EQ(found->Address, Server.Url("/web/rss.xml"));
+    EXPECT_EQ(found->Channel->ArticleCount(), 1);
+    EXPECT_FALSE(Dialog.TakeFoundFeed()) << "taken once";
+    EXPECT_EQ(Server.Hits("/web/rss.xml"), 1);
+}
+
+TEST_F(NewChannelCheckTest, ARefusalKeepsTheDialogOpenWithItsReasonUntilAnotherAddressIsFound)
+{
+    Server.Add("/plain/", Page(""));
+    Server.Add("/rss.xml", testnet::Body(Rss("Zprávy")));
+    QString refusal;
+    QColor refusalColour;
+    bool openAfterRefusal = false;
+    QString afterEdit;
+    const int result = dlgtest::ExecWith(Dialog, [&](QWidget*) {
+        TypeAndConfirm("/plain/");
+        ASSERT_TRUE(StateStartsWith(QStringLiteral("Na stránce")));
+        refusal = Dialog.LbFeedState->text();
+        refusalColour = Dialog.LbFeedState->palette().color(QPalette::WindowText);
+        openAfterRefusal = Dialog.isVisible() && Dialog.DlgButtons->Button(bkOK)->isEnabled();
+        // A changed address is checked anew; the refusal belonged to the old one.
+        TypeAndConfirm("/rss.xml");
+        ASSERT_TRUE(StateStartsWith(QStringLiteral("Nalezen kanál „Zprávy“.")));
+        QTest::keyClick(Dialog.EdChannelName, Qt::Key_Backspace);
+        afterEdit = Dialog.LbFeedState->text();
+        QTest::keyClicks(Dialog.EdChannelName, "l");
+        QTest::keyClick(Dialog.EdChannelName, Qt::Key_Return);
+        ASSERT_TRUE(StateStartsWith(QStringLiteral("Nalezen kanál „Zprávy“.")));
+        QTest::mouseClick(Dialog.DlgButtons->Button(bkOK), Qt::LeftButton);
+    });
+    EXPECT_EQ(refusal, "Na stránce není žádný kanál RSS, Atom ani JSON Feed.");
+    EXPECT_NE(refusalColour, Dialog.palette().color(QPalette::WindowText)) << "a refusal stands out";
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_FALSE(afterEdit.startsWith("Nalezen")) << "what was found belonged to the old address";
+    EXPECT_EQ(result, mrOk);
+    std::optional<TProbeResult> found = Dialog.TakeFoundFeed();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Address, Server.Url("/rss.xml"));
+    EXPECT_EQ(Server.Hits("/rss.xml"), 2);
+}
+
+TEST_F(NewChannelCheckTest, StornoDuringASlowAnswerClosesAtOnceAndEndsTheDownload)
+{
+    Server.Add("/slow.xml", testnet::Stall());
+    QString whileChecking;
+    bool okEnabledWhileChecking = true;
+    QElapsedTimer closing;
+    const int result = dlgtest::ExecWith(Dialog, [&](QWidget*) {
+        TypeAndConfirm("/slow.xml");
+        ASSERT_TRUE(dlgtest::WaitUntil([&] { return Server.Hits("/slow.xml") == 1; }, 10000));
+        whileChecking = Dialog.LbFeedState->text();
+        okEnabledWhileChecking = Dialog.DlgButtons->Button(bkOK)->isEnabled();
+        closing.start();
+        QTest::mouseClick(Dialog.DlgButtons->Button(bkCancel), Qt::LeftButton);
+    });
+    EXPECT_LT(closing.elapsed(), 5000);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(whileChecking, "Hledám kanál na zadané adrese…");
+    EXPECT_FALSE(okEnabledWhileChecking);
+    EXPECT_FALSE(Dialog.TakeFoundFeed());
+    EXPECT_TRUE(testnet::TTestHttpServer::WaitFor([&] { return Server.StallsLeftByClient() == 1; }, std::chrono::seconds(10)))
+        << "the download was ended, not left to run";
+
+    // Editing a channel afterwards: OK closes at once, without a check.
+    Dialog.Prepare(QString::fromStdString(Server.Url("/slow.xml")), 0);
+    EXPECT_EQ(dlgtest::ExecWith(Dialog, [&](QWidget*) { QTest::keyClick(Dialog.EdChannelName, Qt::Key_Return); }), mrOk);
+    EXPECT_FALSE(Dialog.LbFeedState->isVisible());
+    EXPECT_EQ(Server.Hits("/slow.xml"), 1);
 }

@@ -91,6 +91,10 @@ int main(int argc, char* argv[])
                testnet::Body("<html><head><meta charset=\"utf-8\"><title>Zorvane</title></head><body style=\"font-family:sans-serif\">"
                              "<h1>Vítejte</h1><p>Úvodní stránka čtečky kanálů.</p></body></html>"));
     server.Add("/domov.xml", testnet::Body(Feed("Zprávy z domova", {"Nový most otevřen", "Počasí na víkend", "Sport"})));
+    server.Add("/sport/", testnet::Body("<html><head><title>Sport</title><link rel=\"alternate\" "
+                                        "type=\"application/rss+xml\" href=\"/sport/rss.xml\"></head></html>"));
+    server.Add("/sport/rss.xml", testnet::Body(Feed("Sportovní zprávy", {"Finále poháru", "Nový rekord"})));
+    server.Add("/o-nas/", testnet::Body("<html><head><title>O nás</title></head><body>Kontakt</body></html>"));
     server.Add("/veda.xml", testnet::Body(Feed("Věda a technika", {"Kometa nad Evropou", "Nový procesor"})));
     server.Add(TfImportLinks::ListPath,
                testnet::Body("<?xml version=\"1.0\" encoding=\"utf-8\"?><import>"
@@ -144,6 +148,21 @@ int main(int argc, char* argv[])
 
     Run(window.AcAddChannel, [&](QWidget* dialog) {
         Snap("05-add-channel");
+        // A site's home address: the dialog finds the feed its page announces.
+        window.fNewChannel->EdChannelName->setText(QString::fromStdString(server.Url("/sport/")));
+        QTest::keyClick(window.fNewChannel->EdChannelName, Qt::Key_Return);
+        dlgtest::WaitUntil([&] { return !window.fNewChannel->FeedProbe->Running(); }, 15000);
+        Snap("05b-add-channel-found");
+        QTest::keyClick(window.fNewChannel->EdChannelName, Qt::Key_Return);
+        if (dialog->isVisible())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Snap("05c-channel-added");
+    Run(window.AcAddChannel, [&](QWidget* dialog) {
+        window.fNewChannel->EdChannelName->setText(QString::fromStdString(server.Url("/o-nas/")));
+        QTest::keyClick(window.fNewChannel->EdChannelName, Qt::Key_Return);
+        dlgtest::WaitUntil([&] { return !window.fNewChannel->FeedProbe->Running(); }, 15000);
+        Snap("05d-add-channel-refused");
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
 

@@ -119,7 +119,7 @@ protected:
 // ---------------------------------------------------------------------------------------
 // Add
 
-TEST_F(ChannelCommandsTest, AddShowsTheDialogAndEnterAddsARowTitledByTheAddressThatTheDownloadReplaces)
+TEST_F(ChannelCommandsTest, AddShowsTheDialogAndASecondEnterAddsTheFeedFoundThereWithItsArticles)
 {
     Server.Add("/new.xml", testnet::Body(RssFeed("Nový kanál z webu", {{"n1", "http://example.cz/n1"}})));
     const QString address = QString::fromStdString(Server.Url("/new.xml"));
@@ -138,6 +138,14 @@ TEST_F(ChannelCommandsTest, AddShowsTheDialogAndEnterAddsARowTitledByTheAddressT
             window.fNewChannel->EdChannelName->setText(address);
             window.fNewChannel->TrackBar->setValue(4);
             QTest::keyClick(window.fNewChannel->EdChannelName, key);
+            if (key != Qt::Key_Return)
+                return;
+            // The first Enter looks for the feed; the second adds what was found.
+            ASSERT_TRUE(dlgtest::WaitUntil(
+                [&] { return window.fNewChannel->LbFeedState->text().startsWith("Nalezen kanál „Nový kanál z webu“."); },
+                15000));
+            EXPECT_EQ(ChannelCount(), 0) << "nothing is added before it is confirmed";
+            QTest::keyClick(window.fNewChannel->EdChannelName, Qt::Key_Return);
         });
         if (key == Qt::Key_Escape) {
             EXPECT_EQ(ChannelCount(), 0) << "Storno adds nothing";
@@ -145,15 +153,20 @@ TEST_F(ChannelCommandsTest, AddShowsTheDialogAndEnterAddsARowTitledByTheAddressT
     }
 
     ASSERT_EQ(ChannelCount(), 1);
-    EXPECT_EQ(Row(0)->Record.Title, address);
-    EXPECT_EQ(Row(0)->Record.Description, "Neznámý");
+    EXPECT_EQ(Row(0)->Record.Title, "Nový kanál z webu") << "the feed's title at once";
+    EXPECT_EQ(Row(0)->Record.Description, "Popis z kanálu");
     EXPECT_EQ(Row(0)->Record.Channel->RssLink(), address.toStdString());
     EXPECT_EQ(Row(0)->Record.Channel->AutoLoad(), 4) << "the interval picked on the slider";
-    EXPECT_EQ(Row(0)->childCount(), 0);
+    ASSERT_EQ(Row(0)->childCount(), 1) << "the articles of the document the dialog downloaded";
+    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(0))->Record.Status, asNew);
+    EXPECT_FALSE(Row(0)->Record.Pending);
+    EXPECT_FALSE(Row(0)->Record.Error.Failed());
+    EXPECT_EQ(window.RssTree->FirstSelectedRow(), Row(0)) << "the new channel is selected";
 
-    ASSERT_TRUE(TickUntil([&] { return Row(0)->Record.Title == "Nový kanál z webu"; }));
-    EXPECT_EQ(Row(0)->childCount(), 1);
-    EXPECT_EQ(Server.Hits("/new.xml"), 1);
+    TickUntil([&] { return window.Loaders().Count() == 0; });
+    QTest::qWait(200);
+    window.UpdateTimerTimer();
+    EXPECT_EQ(Server.Hits("/new.xml"), 1) << "no second download";
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -171,9 +184,13 @@ TEST_F(ChannelCommandsTest, AddAndImportUseTheProxyValuesOfTheSettingsAsTheyAreW
     RunCommand(window.AcAddChannel, [&](QWidget*) {
         window.fNewChannel->EdChannelName->setText(QString::fromStdString(Server.Url("/via-proxy.xml")));
         window.fNewChannel->DlgButtons->Button(bkOK)->click();
+        ASSERT_TRUE(dlgtest::WaitUntil([&] { return window.fNewChannel->LbFeedState->text().startsWith("Nalezen"); }, 15000))
+            << window.fNewChannel->LbFeedState->text().toStdString();
+        window.fNewChannel->DlgButtons->Button(bkOK)->click();
     });
-    ASSERT_TRUE(TickUntil([&] { return Row(0)->Record.Title == "Přes proxy"; }));
-    EXPECT_EQ(proxy.Requests(), 1);
+    ASSERT_EQ(ChannelCount(), 1);
+    EXPECT_EQ(Row(0)->Record.Title, "Přes proxy");
+    EXPECT_EQ(proxy.Requests(), 1) << "the dialog's download went through the proxy";
 
     RunCommand(window.AcImport, [&](QWidget*) {
         QTest::mouseClick(window.fImportLinks->BtnLoadLinks, Qt::LeftButton);
