@@ -34,6 +34,7 @@ public:
 
     std::vector<QString> Prompts;
     bool TwoAtOnce = false;
+    int Messages = 0;
 
 private:
     void Poll()
@@ -43,7 +44,13 @@ private:
             if (qobject_cast<browser::TfLogin*>(widget) && widget->isVisible())
                 ++open;
         TwoAtOnce = TwoAtOnce || open > 1;
-        auto* dialog = qobject_cast<browser::TfLogin*>(QApplication::activeModalWidget());
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (modal && !qobject_cast<browser::TfLogin*>(modal) && modal->isVisible()) {
+            modal->accept(); // a message, such as what an import added
+            ++Messages;
+            return;
+        }
+        auto* dialog = qobject_cast<browser::TfLogin*>(modal);
         if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
             return;
         dialog->setProperty("answered", true);
@@ -264,4 +271,75 @@ TEST_F(FeedLoginsTest, ARedirectToAnotherServerAsksForThatServersLogin)
     EXPECT_EQ(other.Hits("/feed.xml"), 3);
     EXPECT_EQ(other.LastRequest("/feed.xml")->Header("authorization"), JanasAuthorization);
     EXPECT_EQ(Row(0)->Record.Channel->RssLink(), AddressWithoutLogin(address));
+}
+
+// However a login comes in an address (data.xml of an earlier run, a typed address, an
+// OPML file), the feed is downloaded with it unasked, the login is kept, and neither
+// data.xml, nor an OPML export, nor the tree holds the password.
+TEST_F(FeedLoginsTest, ALoginInAnAddressIsKeptAndNeverWrittenOrShown)
+{
+    enum class TEntry { OldDataXml, AddedByAddress, OpmlImport };
+    for (const TEntry entry : {TEntry::OldDataXml, TEntry::AddedByAddress, TEntry::OpmlImport}) {
+        SCOPED_TRACE(static_cast<int>(entry));
+        testnet::TTestHttpServer server;
+        server.Add("/chraneny.xml", testnet::BasicProtected(testnet::Body(Feed("Chráněný")), "jana", "tajne heslo"));
+        const std::string address =
+            "http://jana:tajne%20heslo@127.0.0.1:" + std::to_string(server.Port()) + "/chraneny.xml";
+        const std::string bare = server.Url("/chraneny.xml");
+        QFile::remove(DataFile());
+        if (entry == TEntry::OldDataXml) {
+            // As a channel added by its address and never read is stored: the address is
+            // its title and home address too.
+            TDesktop desktop(DataFile().toStdString());
+            desktop.StoreChannel(TXMLChannel(address, address, "Neznámý", address));
+            desktop.SaveDocument();
+            QFile file(DataFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(file.readAll().contains("tajne%20heslo"));
+        }
+        TLoginAnswerer answerer([](const QString&) { return std::nullopt; });
+        TfRssMain& window = CreateWindow();
+        if (entry == TEntry::OldDataXml) {
+            // Shown without the login before its feed is read.
+            ASSERT_EQ(window.RssTree->ChannelRowCount(), 1);
+            EXPECT_EQ(Row(0)->Record.Title.toStdString(), bare);
+            EXPECT_EQ(TRssTree::HintText(Row(0)).toStdString().find("tajne"), std::string::npos);
+        } else if (entry == TEntry::AddedByAddress) {
+            window.AddChannelByUrl(QString::fromStdString(address));
+        } else {
+            const QString opml = Home.filePath("import.opml");
+            QFile file(opml);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString("<?xml version=\"1.0\"?><opml version=\"2.0\"><body><outline text=\"C\" "
+                                                 "type=\"rss\" xmlUrl=\"" + address + "\"/></body></opml>"));
+            file.close();
+            ASSERT_TRUE(window.ImportOpmlFile(opml));
+        }
+        ASSERT_EQ(window.RssTree->ChannelRowCount(), 1);
+        ASSERT_TRUE(AllFresh());
+        EXPECT_TRUE(answerer.Prompts.empty());
+        EXPECT_FALSE(Row(0)->Record.Error.Failed());
+        EXPECT_EQ(Row(0)->Record.Channel->RssLink(), bare);
+        EXPECT_EQ(server.LastRequest("/chraneny.xml")->Header("authorization"), JanasAuthorization);
+        EXPECT_TRUE(KeptFor(server).has_value());
+
+        // Written at the next save without it.
+        ASSERT_TRUE(WaitUntil([&] { return !window.SaveSchedule.Pending() && !window.BackgroundSaveRunning(); }, 20000));
+        QFile saved(DataFile());
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(bare)));
+        EXPECT_FALSE(bytes.contains("tajne")) << bytes.toStdString();
+        EXPECT_FALSE(bytes.contains("jana")) << bytes.toStdString();
+
+        const QString exported = Home.filePath("export.opml");
+        ASSERT_TRUE(window.ExportOpmlFile(exported));
+        QFile opml(exported);
+        ASSERT_TRUE(opml.open(QIODevice::ReadOnly));
+        const QByteArray opmlBytes = opml.readAll();
+        EXPECT_TRUE(opmlBytes.contains(QByteArray::fromStdString(bare)));
+        EXPECT_FALSE(opmlBytes.contains("tajne")) << opmlBytes.toStdString();
+        ASSERT_TRUE(CloseWindow());
+        DestroyWindow();
+    }
 }
