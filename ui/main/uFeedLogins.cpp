@@ -29,6 +29,13 @@ bool Downgraded(const std::string& from, const std::string& to)
         && UrlOf(to).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
 }
 
+// Header bytes: UTF-8 where they are that, else ISO 8859-1 as HTTP had them first.
+QString RealmText(const std::string& bytes)
+{
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(bytes) : utf8;
+}
+
 THttpLogin HttpLogin(const browser::TLoginAnswer& answer)
 {
     return {answer.User.toStdString(), answer.Password.toStdString()};
@@ -107,7 +114,7 @@ bool TFeedLogins::TakeResult(std::int32_t id, TDownloadResult& result)
         return false; // asked, refused, asked again and refused again
     ++asked;
     const bool refused = sent && sent->Key == key;
-    FQuestions.push_back({id, key, address, QString::fromStdString(outcome.LoginAsked->Realm), refused,
+    FQuestions.push_back({id, key, address, RealmText(outcome.LoginAsked->Realm), refused,
                           std::move(result)});
     AskSoon();
     return true;

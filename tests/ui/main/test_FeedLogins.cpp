@@ -141,7 +141,7 @@ TEST_F(FeedLoginsTest, AProtectedFeedAsksAndTheTypedLoginBringsIt)
         ASSERT_EQ(answerer.Prompts.size(), 1u);
         EXPECT_TRUE(answerer.Prompts[0].contains("Uložený Chráněný")) << answerer.Prompts[0].toStdString();
         EXPECT_TRUE(answerer.Prompts[0].contains("127.0.0.1"));
-        EXPECT_TRUE(answerer.Prompts[0].contains("Kanály"));
+        EXPECT_TRUE(answerer.Prompts[0].contains("Kanály")) << "the realm, sent in UTF-8";
         EXPECT_FALSE(answerer.Prompts[0].contains("odmítl"));
         EXPECT_FALSE(Row(0)->Record.Error.Failed());
         EXPECT_EQ(Row(0)->Record.Title, "Chráněný");
@@ -227,6 +227,8 @@ TEST_F(FeedLoginsTest, ManyProtectedFeedsInOneRefreshAskOneAfterAnother)
     testnet::TTestHttpServer third;
     ProtectedChannel(Server, "/a1.xml", "A1");
     ProtectedChannel(second, "/b.xml", "B");
+    // A realm in ISO 8859-1, as older servers send it.
+    second.Add("/b.xml", testnet::BasicProtected(testnet::Body(Feed("B")), "jana", "tajne heslo", "Zpr\xe1vy"));
     ProtectedChannel(Server, "/a2.xml", "A2");
     ProtectedChannel(third, "/c.xml", "C");
     Server.Add("/volny.xml", testnet::Body(Feed("Volný")));
@@ -241,6 +243,9 @@ TEST_F(FeedLoginsTest, ManyProtectedFeedsInOneRefreshAskOneAfterAnother)
         SCOPED_TRACE(i);
         EXPECT_FALSE(Row(i)->Record.Error.Failed());
     }
+    EXPECT_EQ(std::count_if(answerer.Prompts.begin(), answerer.Prompts.end(),
+                            [](const QString& prompt) { return prompt.contains("Zprávy"); }),
+              1);
     for (const char* title : {"B", "C"})
         EXPECT_EQ(std::count_if(answerer.Prompts.begin(), answerer.Prompts.end(),
                                 [&](const QString& prompt) { return prompt.contains(QString("Uložený ") + title); }),
