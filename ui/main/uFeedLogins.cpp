@@ -87,7 +87,7 @@ bool TFeedLogins::TakeResult(std::int32_t id, TDownloadResult& result)
     }
     const TDownloadOutcome& outcome = result.Outcome;
     if (!outcome.LoginAsked) {
-        if (sent && outcome.Received())
+        if (sent && outcome.Succeeded())
             NoteWorked(id, *sent);
         FToKeep.erase(id);
         return false;
@@ -216,6 +216,17 @@ void TFeedLogins::Answer(TQuestion question, const std::optional<browser::TLogin
     if (answer->Remember)
         FToKeep[question.Id] = {question.Key, login};
     Fetch(question.Id, question.Key, question.Address, login);
+}
+
+void TFeedLogins::GiveLogin(const std::string& address, const THttpLogin& login, bool keep)
+{
+    const QString key = KeyOf(AddressWithoutLogin(address));
+    if (keep) {
+        KeepGivenLogin(key, login);
+        return;
+    }
+    FTyped[key] = login;
+    FRefused.erase({key, {login.User, login.Password}});
 }
 
 std::string TFeedLogins::KeepAddressLogin(const std::string& address)

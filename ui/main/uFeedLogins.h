@@ -65,6 +65,11 @@ public:
     void ForgetDeclined() { FDeclined.clear(); }
     void ForgetDeclined(std::int32_t id) { FDeclined.erase(id); }
 
+    // A login the user gave for address elsewhere (the add dialog, after its download of
+    // the address asked for one and took it): used for the address's server in this run,
+    // and kept when keep is set.
+    void GiveLogin(const std::string& address, const THttpLogin& login, bool keep);
+
     // The address without its login; the login, if any, is kept for the address's server.
     std::string KeepAddressLogin(const std::string& address);
     // The same for a channel's addresses (see TakeLoginOutOfChannel); true when the feed

@@ -348,3 +348,25 @@ TEST_F(FeedLoginsTest, ALoginInAnAddressIsKeptAndNeverWrittenOrShown)
         DestroyWindow();
     }
 }
+
+// A login the add dialog's download was given reaches the channel's refreshes: unticked
+// for this run only, ticked for later starts too.
+TEST_F(FeedLoginsTest, ALoginGivenWhenTheChannelWasAddedServesItsRefreshes)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        testnet::TTestHttpServer server;
+        server.Add("/chraneny.xml", testnet::BasicProtected(testnet::Body(Feed("Chráněný")), "jana", "tajne heslo"));
+        QFile::remove(DataFile());
+        TLoginAnswerer answerer([](const QString&) { return std::nullopt; });
+        TfRssMain& window = CreateWindow();
+        window.FeedLogins->GiveLogin(server.Url("/chraneny.xml"), {"jana", "tajne heslo"}, keep);
+        window.AddChannelByUrl(QString::fromStdString(server.Url("/chraneny.xml")));
+        ASSERT_TRUE(AllFresh());
+        EXPECT_TRUE(answerer.Prompts.empty());
+        EXPECT_FALSE(Row(0)->Record.Error.Failed());
+        EXPECT_EQ(KeptFor(server).has_value(), keep);
+        ASSERT_TRUE(CloseWindow());
+        DestroyWindow();
+    }
+}
