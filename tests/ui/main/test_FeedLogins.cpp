@@ -370,3 +370,34 @@ TEST_F(FeedLoginsTest, ALoginGivenWhenTheChannelWasAddedServesItsRefreshes)
         DestroyWindow();
     }
 }
+
+// A feed on https whose redirect leads to http never gets a question, whatever the
+// server there asks: a login typed for it would go out unencrypted. The same 401 from
+// the https address itself asks.
+TEST(FeedLogins, ARedirectFromHttpsToHttpAsksNothing)
+{
+    int asked = 0;
+    const browser::TLoginAsker previous = browser::SetLoginAsker([&](QWidget*, const browser::TLoginRequest&) {
+        ++asked;
+        return std::nullopt;
+    });
+    std::vector<std::int32_t> applied;
+    TFeedLogins::THooks hooks;
+    hooks.Feed = [](std::int32_t) { return TFeedLogins::TFeed{"https://example.cz/rss.xml", "Kanál"}; };
+    hooks.Fetch = [](std::int32_t, const std::string&, const THttpLogin&) { ADD_FAILURE() << "fetched again"; };
+    hooks.Apply = [&](std::int32_t id, TDownloadResult) { applied.push_back(id); };
+    TFeedLogins logins(nullptr, hooks);
+    for (const std::string finalUrl : {"http://example.cz/rss.xml", "https://example.cz/rss.xml"}) {
+        SCOPED_TRACE(finalUrl);
+        TDownloadResult result;
+        result.Outcome.StatusCode = 401;
+        result.Outcome.FinalUrl = finalUrl;
+        result.Outcome.LoginAsked = TLoginChallenge{"realm"};
+        const bool downgraded = finalUrl.starts_with("http:");
+        EXPECT_EQ(logins.TakeResult(1, result), !downgraded);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, downgraded ? 0 : 1);
+    }
+    EXPECT_EQ(applied, std::vector<std::int32_t>{1}) << "Storno applies the refusal";
+    browser::SetLoginAsker(previous);
+}
