@@ -1,5 +1,6 @@
 #include "net/thHttp.h"
 
+#include "net/uLoginChallenge.h"
 #include "net/uTransferSlots.h"
 #include "zorvane_version.h"
 
@@ -115,6 +116,21 @@ std::optional<long> ParsePort(const std::string& text)
 
 const char* const UserAgent = "Zorvane/" ZORVANE_VERSION;
 
+// libcurl names the address of a redirect's target with the login it was given.
+std::string WithoutUserInfo(const char* url)
+{
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    char* bare = nullptr;
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK
+        || curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0) != CURLUE_OK
+        || curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0) != CURLUE_OK
+        || curl_url_get(parsed.get(), CURLUPART_URL, &bare, 0) != CURLUE_OK)
+        return {};
+    std::string result = bare;
+    curl_free(bare);
+    return result;
+}
+
 } // namespace
 
 THttpClient::THttpClient(const TProxyValues& proxy)
@@ -148,6 +164,24 @@ THttpClient::THttpClient(const TProxyValues& proxy)
 void THttpClient::SetValidators(const TValidators& validators)
 {
     UseRequestHeaders(validators);
+}
+
+void THttpClient::SetLogin(const THttpLogin& login)
+{
+    CURL* h = FHandle.get();
+    // Never to a host the redirects lead to, whatever the server asks.
+    SetOption(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    if (login.Empty()) {
+        SetOption(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        SetOption(h, CURLOPT_USERNAME, static_cast<const char*>(nullptr));
+        SetOption(h, CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
+        return;
+    }
+    // With two methods allowed, libcurl sends the login only after the server's 401 has
+    // said which one it takes.
+    SetOption(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+    SetOption(h, CURLOPT_USERNAME, login.User.c_str());
+    SetOption(h, CURLOPT_PASSWORD, login.Password.c_str());
 }
 
 void THttpClient::UseRequestHeaders(const TValidators& validators)
@@ -216,10 +250,15 @@ bool THttpClient::Get(const std::string& url)
 void THttpClient::NoteOutcome(CURLcode result)
 {
     curl_easy_getinfo(FHandle.get(), CURLINFO_RESPONSE_CODE, &FOutcome.StatusCode);
+    const char* finalUrl = nullptr;
+    if (curl_easy_getinfo(FHandle.get(), CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
+        FOutcome.FinalUrl = WithoutUserInfo(finalUrl);
     switch (result) {
     case CURLE_OK:
         FOutcome.Failure = TDownloadFailure::None;
         FOutcome.Validators = {ResponseHeader("ETag"), ResponseHeader("Last-Modified")};
+        if (FOutcome.StatusCode == 401)
+            FOutcome.LoginAsked = ParseLoginChallenge(ResponseHeaders("WWW-Authenticate"));
         return;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -249,6 +288,19 @@ std::string THttpClient::ResponseHeader(const char* name) const
     if (curl_easy_header(FHandle.get(), name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header)
         return {};
     return header->value;
+}
+
+std::vector<std::string> THttpClient::ResponseHeaders(const char* name) const
+{
+    std::vector<std::string> values;
+    curl_header* header = nullptr;
+    for (std::size_t index = 0;
+         curl_easy_header(FHandle.get(), name, index, CURLH_HEADER, -1, &header) == CURLHE_OK && header; ++index) {
+        values.emplace_back(header->value);
+        if (index + 1 >= header->amount)
+            break;
+    }
+    return values;
 }
 
 std::size_t THttpClient::WriteBody(char* data, std::size_t size, std::size_t count, void* client)
@@ -356,8 +408,9 @@ std::string TrimControlBytes(const std::string& bytes)
 // ---------------------------------------------------------------------------------------
 // Loader
 
-THttpLoader::THttpLoader(THttpLoaderList& owner, std::string url, int id, TValidators validators)
-    : FUrl(std::move(url)), FId(id), FValidators(std::move(validators)), FHost(TransferHostKey(FUrl)),
+THttpLoader::THttpLoader(THttpLoaderList& owner, std::string url, int id, TValidators validators, THttpLogin login)
+    : FUrl(std::move(url)), FId(id), FValidators(std::move(validators)), FLogin(std::move(login)),
+      FHost(TransferHostKey(FUrl)),
       FReceiveTimeout(owner.FReceiveTimeout), FOwner(owner), FDispatcher(owner.FDispatcher),
       FSlots(owner.FSlots)
 {
@@ -417,6 +470,7 @@ bool THttpLoader::Fetch()
     client->SetCancelFlag(&FAbandoned);
     client->SetReceiveTimeout(FReceiveTimeout);
     client->SetValidators(FValidators);
+    client->SetLogin(FLogin);
     const bool received = client->Get(FUrl);
     FStream = client->TakeDocument();
     FOutcome = client->Outcome();
@@ -473,11 +527,16 @@ void THttpLoaderList::AddLoader(const std::string& url, int id)
 
 void THttpLoaderList::AddLoader(const std::string& url, int id, const TValidators& validators)
 {
+    AddLoader(url, id, validators, THttpLogin{});
+}
+
+void THttpLoaderList::AddLoader(const std::string& url, int id, const TValidators& validators, const THttpLogin& login)
+{
     std::lock_guard lock(LoaderLock());
     const std::string key = KeyOf(id);
     if (FEntries.contains(key))
         return;
-    auto loader = std::make_shared<THttpLoader>(*this, url, id, validators);
+    auto loader = std::make_shared<THttpLoader>(*this, url, id, validators, login);
     FEntries.emplace(key, TEntry{id, std::nullopt, {}});
     if (FThreadsPerHost[loader->Host()] >= LoaderThreadsPerHost) {
         FWaiting[loader->Host()].push_back(loader);

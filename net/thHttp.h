@@ -72,6 +72,9 @@ public:
     void SetCancelFlag(const std::atomic<bool>* flag) { FCancel = flag; }
     // Sends If-None-Match / If-Modified-Since with the known validators (none when empty).
     void SetValidators(const TValidators& validators);
+    // Answers a Basic or Digest challenge of the address's own server with this login
+    // (none when empty). A redirect to another host, port or scheme does not carry it.
+    void SetLogin(const THttpLogin& login);
 
     // True when a complete response arrived, whatever its status code. False when no
     // connection was made, the request could not be sent, or the transfer broke off
@@ -93,6 +96,7 @@ private:
     void UseRequestHeaders(const TValidators& validators);
     void NoteOutcome(CURLcode result);
     std::string ResponseHeader(const char* name) const;
+    std::vector<std::string> ResponseHeaders(const char* name) const;
 
     TCurlEasy FHandle;
     TCurlSlist FHeaders;
@@ -136,7 +140,8 @@ class TTransferSlots;
 class THttpLoader : public std::enable_shared_from_this<THttpLoader> {
 public:
     // A loader of owner that has not started. Call on the owner's thread.
-    THttpLoader(THttpLoaderList& owner, std::string url, int id, TValidators validators = {});
+    THttpLoader(THttpLoaderList& owner, std::string url, int id, TValidators validators = {},
+                THttpLogin login = {});
     THttpLoader(const THttpLoader&) = delete;
     THttpLoader& operator=(const THttpLoader&) = delete;
 
@@ -168,6 +173,7 @@ private:
     const std::string FUrl;
     const int FId;
     const TValidators FValidators;
+    const THttpLogin FLogin;
     const std::string FHost;
     const std::chrono::milliseconds FReceiveTimeout;
     THttpLoaderList& FOwner;
@@ -209,6 +215,8 @@ public:
     // As above, asking the server for the document only when it changed since these
     // validators were given (a 304 then arrives with an empty body).
     void AddLoader(const std::string& url, int id, const TValidators& validators);
+    // As above, answering the server's Basic or Digest challenge with login.
+    void AddLoader(const std::string& url, int id, const TValidators& validators, const THttpLogin& login);
     // The receive time-out of loaders added from now on (THttpClient's default at first).
     void SetReceiveTimeout(std::chrono::milliseconds timeout) { FReceiveTimeout = timeout; }
     // Abandons every loader, empties the table (finished bodies too) and frees every

@@ -1,5 +1,6 @@
 #include "store/uOpml.h"
 
+#include "store/uAddressLogin.h"
 #include "store/uAtomicFile.h"
 #include "store/uXml.h"
 
@@ -165,7 +166,9 @@ std::unique_ptr<TXMLChannel> ChannelFromOutline(const TOpmlOutline& outline)
 TOpmlOutline OutlineFromChannel(const TXMLChannel& channel)
 {
     const bool ownHomeLink = !channel.Link().empty() && channel.Link() != channel.RssLink();
-    return {channel.ShownTitle(), channel.RssLink(), ownHomeLink ? channel.Link() : std::string()};
+    // A login written into an address never goes into the file.
+    return {AddressWithoutLogin(channel.ShownTitle()), AddressWithoutLogin(channel.RssLink()),
+            ownHomeLink ? AddressWithoutLogin(channel.Link()) : std::string()};
 }
 
 std::string OpmlDocument(const std::vector<TOpmlOutline>& channels, std::time_t created)

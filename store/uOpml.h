@@ -53,7 +53,7 @@ bool IsWebAddress(const std::string& address);
 // from the outline (until its first download) and linked to the outline's site.
 std::unique_ptr<TXMLChannel> ChannelFromOutline(const TOpmlOutline& outline);
 // The outline a channel is exported as; a home link that is only the feed's own address
-// (a channel never downloaded) is left out.
+// (a channel never downloaded) is left out, and so is a login written into an address.
 TOpmlOutline OutlineFromChannel(const TXMLChannel& channel);
 
 // An OPML 2.0 document in UTF-8 with one outline per channel, in the given order.

@@ -58,6 +58,10 @@ struct TEndpoint {
     // Answers 304 without a body when the request's If-None-Match equals the ETag header
     // or its If-Modified-Since equals the Last-Modified header given in Headers.
     bool HonoursValidators = false;
+    // Non-empty: a request without exactly this Authorization value gets 401 with the
+    // challenge in WWW-Authenticate instead of the response.
+    std::string RequiredAuthorization;
+    std::string Challenge = "Basic realm=\"test\"";
 };
 
 inline TEndpoint Body(std::string body)
@@ -73,6 +77,29 @@ inline TEndpoint Redirect(const std::string& location)
     e.Status = 302;
     e.Headers = {{"Location", location}};
     e.Body = "moved";
+    return e;
+}
+
+// The endpoint behind Basic authentication with this user and password.
+inline TEndpoint BasicProtected(TEndpoint e, const std::string& user, const std::string& password,
+                                const std::string& realm = "test")
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string plain = user + ":" + password;
+    std::string encoded;
+    for (std::size_t i = 0; i < plain.size(); i += 3) {
+        unsigned n = static_cast<unsigned char>(plain[i]) << 16;
+        if (i + 1 < plain.size())
+            n |= static_cast<unsigned char>(plain[i + 1]) << 8;
+        if (i + 2 < plain.size())
+            n |= static_cast<unsigned char>(plain[i + 2]);
+        encoded += alphabet[(n >> 18) & 63];
+        encoded += alphabet[(n >> 12) & 63];
+        encoded += i + 1 < plain.size() ? alphabet[(n >> 6) & 63] : '=';
+        encoded += i + 2 < plain.size() ? alphabet[n & 63] : '=';
+    }
+    e.RequiredAuthorization = "Basic " + encoded;
+    e.Challenge = "Basic realm=\"" + realm + "\"";
     return e;
 }
 
@@ -169,6 +196,7 @@ inline std::string StatusLine(int status)
     const char* reason = status == 200   ? "OK"
                          : status == 302 ? "Found"
                          : status == 304 ? "Not Modified"
+                         : status == 401 ? "Unauthorized"
                          : status == 404 ? "Not Found"
                          : status == 407 ? "Proxy Authentication Required"
                          : status == 502 ? "Bad Gateway"
@@ -381,6 +409,13 @@ private:
     {
         const std::string& path = request.Target;
         TEndpoint e = EndpointFor(path, CountRequest(path, request));
+        if (!e.RequiredAuthorization.empty() && request.Header("authorization") != e.RequiredAuthorization) {
+            TEndpoint refusal;
+            refusal.Status = 401;
+            refusal.Headers = {{"WWW-Authenticate", e.Challenge}};
+            refusal.Body = "login required";
+            e = refusal;
+        }
         if (e.HonoursValidators && detail::NotModifiedFor(e, request)) {
             e.Status = 304;
             e.Body.clear();

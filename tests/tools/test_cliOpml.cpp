@@ -149,3 +149,23 @@ TEST_F(CliOpml, WrongArgumentsShowTheUsage)
         EXPECT_TRUE(run.Err.contains("opml import FILE")) << run.Err.toStdString();
     }
 }
+
+// A data.xml of an earlier version with a login in a feed address: neither the OPML the
+// tool writes nor the channel page it prints shows the password.
+TEST_F(CliOpml, ExportAndPageLeaveOutALoginWrittenIntoAnAddress)
+{
+    const std::string address = "http://jana:tajne@example.cz/rss.xml";
+    {
+        TDesktop desktop(DataFile(Home));
+        desktop.StoreChannel(TXMLChannel(address, address, "Neznámý", address));
+        desktop.SaveDocument();
+    }
+    const TRun exported = Cli({"opml", "export", "-"});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
+    EXPECT_TRUE(exported.Out.contains("xmlUrl=\"http://example.cz/rss.xml\"")) << exported.Out.toStdString();
+    EXPECT_FALSE(exported.Out.contains("tajne")) << exported.Out.toStdString();
+    const TRun page = Cli({"page", "1"});
+    ASSERT_EQ(page.ExitCode, 0) << page.Err.toStdString();
+    EXPECT_TRUE(page.Out.contains("http://example.cz/rss.xml")) << page.Out.toStdString();
+    EXPECT_FALSE(page.Out.contains("tajne")) << page.Out.toStdString();
+}

@@ -6,6 +6,7 @@
 
 #include "decode/dmFeedDecoder.h"
 #include "store/dmDesktop.h"
+#include "store/uAddressLogin.h"
 
 #include <iostream>
 
@@ -36,9 +37,11 @@ int pageCommand(const cli::Args& args)
         return 2;
     }
     cli::LoadedStore store;
-    const TXMLChannel* channel = store.channelNumber(args[0]);
+    TXMLChannel* channel = store.channelNumber(args[0]);
     if (!channel)
         return reportNoSuchChannel(args[0], store.channels.size());
+    // A channel stored with a login in its address shows it without (nothing is saved here).
+    TakeLoginOutOfChannel(*channel);
     std::cout << TDesktop::ChannelPageContent(*channel) << '\n';
     return 0;
 }

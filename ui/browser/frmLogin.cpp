@@ -114,7 +114,7 @@ std::optional<TLoginAnswer> UntriedLogin(const TLoginRequest& request, const QSt
     return std::nullopt;
 }
 
-QString Prompt(const TLoginRequest& request)
+QString ServerPrompt(const TLoginRequest& request)
 {
     const QString realm = request.Realm.toHtmlEscaped();
     if (!request.ProxyHost.isEmpty())
@@ -123,6 +123,16 @@ QString Prompt(const TLoginRequest& request)
     if (realm.isEmpty())
         return QStringLiteral("Server <b>%1</b> žádá přihlášení.").arg(server);
     return QStringLiteral("Server <b>%1</b> žádá přihlášení: %2").arg(server, realm);
+}
+
+QString Prompt(const TLoginRequest& request)
+{
+    QString prompt = ServerPrompt(request);
+    if (!request.Channel.isEmpty())
+        prompt = QStringLiteral("Kanál <b>%1</b><br>").arg(request.Channel.toHtmlEscaped()) + prompt;
+    if (request.Refused)
+        prompt += QStringLiteral("<br>Zadané přihlášení server odmítl.");
+    return prompt;
 }
 
 } // namespace
@@ -144,6 +154,29 @@ QString LoginKey(const TLoginRequest& request)
     const QUrl origin = request.Url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
                                              | QUrl::RemoveUserInfo);
     return origin.toString() + QLatin1Char(' ') + request.Realm;
+}
+
+QString FeedLoginKey(const QUrl& address)
+{
+    const int defaultPort = address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    return QStringLiteral("feed %1://%2:%3").arg(address.scheme().toLower(), address.host(),
+                                                 QString::number(address.port(defaultPort)));
+}
+
+std::optional<TLoginAnswer> AskForLogin(QWidget* parent, const TLoginRequest& request)
+{
+    return Asker()(parent, request);
+}
+
+std::optional<TLoginAnswer> FindKeptLogin(const QString& key)
+{
+    return KeptLoginFor(key);
+}
+
+void KeepLogin(const QString& key, const TLoginAnswer& login)
+{
+    if (Store().Keep)
+        Store().Keep(key, login);
 }
 
 void SetProxyLogin(const QString& proxyName, const QString& user, const QString& password)

@@ -21,6 +21,8 @@ struct TLoginRequest {
     QUrl Url;          // the page that asks
     QString Realm;     // as the server names it
     QString ProxyHost; // the proxy that asks ("host:port" when known); empty when the page's server does
+    QString Channel = {}; // the channel whose feed asks; empty for a page
+    bool Refused = false; // the login given before was refused
 };
 
 struct TLoginAnswer {
@@ -48,6 +50,16 @@ void SetProxyLogin(const QString& proxyName, const QString& user, const QString&
 
 // "proxy host:port" for a proxy, "scheme://host:port realm" for a page's server.
 QString LoginKey(const TLoginRequest& request);
+// "feed scheme://host:port" for the server of a feed address: one login for the feeds of
+// a server, whatever realm it names (a login written into an address names none).
+QString FeedLoginKey(const QUrl& address);
+
+// Asks the user with the current asker (the dialog unless a test replaced it).
+std::optional<TLoginAnswer> AskForLogin(QWidget* parent, const TLoginRequest& request);
+// The login kept under key in the store set by SetLoginStore; none without a store.
+std::optional<TLoginAnswer> FindKeptLogin(const QString& key);
+// Keeps the login under key in that store; nothing without a store.
+void KeepLogin(const QString& key, const TLoginAnswer& login);
 
 // Answers the engine's question for the page `parent`: with the settings' proxy login,
 // then the kept login for the request, each only once (asked again, the engine had it

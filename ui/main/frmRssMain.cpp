@@ -10,6 +10,7 @@
 #include "ui/main/uDocumentLoad.h"
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uFeedLogins.h"
 #include "ui/main/uLoginStore.h"
 #include "ui/main/uPageDownloads.h"
 #include "ui/main/uImageLists.h"
@@ -400,8 +401,9 @@ void TfRssMain::FormCreate()
                        TImageLists::TreeImage(TTreeImage::FailedLamp, 16, scale)});
     LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
+    CreateFeedLogins();
     DownloadQueue = new TDownloadQueue(
-        [this](const std::string& address, std::int32_t id) { FLoaders->AddLoader(address, id); }, this);
+        [this](const std::string& address, std::int32_t id) { RequestDownload(address, id); }, this);
     DownloadQueue->setObjectName("DownloadQueue");
     AcBack->setEnabled(false);
     AcForward->setEnabled(false);
@@ -473,12 +475,17 @@ int TfRssMain::TakeLoadedChannels(std::size_t most)
         RssTree->setAnimated(false);
         Loading = true;
         const TRowMetrics metrics = RssTree->Metrics();
+        bool loginMoved = false;
         for (auto& channel : read) {
+            // An address of an earlier run with a login in it is written without it.
+            loginMoved = FeedLogins->KeepChannelLogin(*channel) || loginMoved;
             const TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
             height += metrics.ChannelRowHeight + (row->isExpanded() ? row->childCount() * metrics.ArticleRowHeight : 0);
         }
         Loading = false;
         RssTree->setAnimated(animated);
+        if (loginMoved)
+            DataChanged();
     }
     if (taken.Last)
         FinishChannelLoad();
@@ -870,7 +877,7 @@ void TfRssMain::UpdateActionStates()
 
 void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad, const QString& userTitle)
 {
-    const std::string address = url.toStdString();
+    const std::string address = FeedLogins->KeepAddressLogin(url.toStdString());
     auto channel = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
     channel->SetAutoLoad(autoLoad);
     channel->SetUserTitle(userTitle.toStdString());
@@ -880,6 +887,7 @@ void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad, const QString&
 TChannelRow* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel)
 {
     CompleteChannelLoad(); // a new channel goes after every stored one
+    FeedLogins->KeepChannelLogin(*channel);
     const std::string address = channel->RssLink();
     TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
     // The lamp stays dark until the first download has been applied.

@@ -38,6 +38,7 @@ class TDesktop;
 class TData;
 class TDownloadQueue;
 class TDropURLTarget;
+class TFeedLogins;
 class TfImportLinks;
 class TfNewChannel;
 class TfSetup;
@@ -371,6 +372,7 @@ public:
     TAboutForm* AboutForm = nullptr;
     TDropURLTarget* DropURLTarget1 = nullptr;
     TDownloadQueue* DownloadQueue = nullptr; // downloads of new channels, handed to the pool in slices
+    TFeedLogins* FeedLogins = nullptr; // logins of feeds behind HTTP authentication
     support::TOneInstance* OneInstance1 = nullptr;
 
     THttpLoaderList& Loaders() const { return *FLoaders; }
@@ -492,9 +494,15 @@ private:
         QList<TNewArticlesByChannel> NewArticles;
     };
     void RequestChannel(TRssChannel& record);
+    // Hands the download of the channel's address to the pool, with the login known for it.
+    void RequestDownload(const std::string& address, std::int32_t id, const TValidators& validators = {});
+    // The login handling for the feeds (uFeedLogins), wired to the pool and the tree.
+    void CreateFeedLogins();
     // Applies finished downloads until TickWorkMs have passed; true when it stopped for time.
     bool ApplyFinishedDownloads();
     void ApplyDownload(std::int32_t id, TDownloadResult result);
+    // Applies a download as it came, also a server's refusal to give the feed.
+    void ApplyReceived(std::int32_t id, TDownloadResult result);
     TDownloadedFeed ReadDownload(const TRssChannel& record, const std::string& text);
     void FollowAnnouncedFeed(TRssChannel& record, const std::string& address);
     void PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const;

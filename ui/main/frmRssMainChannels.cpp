@@ -15,6 +15,7 @@
 #include "ui/dialogs/qzDialogButtons.h"
 #include "ui/main/uDropUrls.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uFeedLogins.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -120,12 +121,13 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         if (!row || !row->Record.Channel)
             return;
         TXMLChannel& channel = *row->Record.Channel;
-        const std::string address = fNewChannel->Address().toStdString();
+        const std::string address = FeedLogins->KeepAddressLogin(fNewChannel->Address().toStdString());
         if (address != channel.RssLink())
             channel.SetValidators({}, {});  // they belong to the old address's document
         channel.SetRssLink(address);
         // In full, without validators: the article rows are rebuilt from the document.
-        Loaders().AddLoader(channel.RssLink(), row->Record.Id);
+        FeedLogins->ForgetDeclined(id);
+        RequestDownload(channel.RssLink(), row->Record.Id);
         UpdateTimer->setInterval(BusyTickMs);
         channel.SetAutoLoad(fNewChannel->AutoLoad());
         RenameChannel(*row, fNewChannel->Title());

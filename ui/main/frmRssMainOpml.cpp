@@ -3,9 +3,11 @@
 
 #include "ui/main/frmRssMain.h"
 
+#include "store/uAddressLogin.h"
 #include "store/uOpml.h"
 #include "ui/dialogs/uDlgMessages.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uFeedLogins.h"
 #include "ui/main/uOpmlFiles.h"
 #include "ui/main/uQueueGauge.h"
 
@@ -75,6 +77,12 @@ bool TfRssMain::ImportOpmlFile(const QString& path)
         ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze importovat jako OPML:\n%2")
                              .arg(path, QString::fromStdString(error.what())));
         return false;
+    }
+    // Logins written into the addresses go to the kept logins; the channels are compared
+    // and stored by their addresses without them.
+    for (TOpmlOutline& outline : outlines) {
+        outline.XmlUrl = FeedLogins->KeepAddressLogin(outline.XmlUrl);
+        outline.HtmlUrl = AddressWithoutLogin(outline.HtmlUrl);
     }
     const TOpmlSelection selection = SelectNewChannels(outlines, subscribedAddresses(*RssTree));
     {

@@ -12,6 +12,7 @@
 #include "settings/uProxySettings.h"
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uFeedLogins.h"
 #include "ui/main/uPageProxy.h"
 #include "ui/main/uQueueGauge.h"
 
@@ -53,7 +54,32 @@ void TfRssMain::RequestChannel(TRssChannel& record)
 {
     record.Pending = true;
     if (record.Channel)
-        FLoaders->AddLoader(record.Channel->RssLink(), record.Id, ValidatorsOf(*record.Channel));
+        RequestDownload(record.Channel->RssLink(), record.Id, ValidatorsOf(*record.Channel));
+}
+
+void TfRssMain::RequestDownload(const std::string& address, std::int32_t id, const TValidators& validators)
+{
+    FLoaders->AddLoader(address, id, validators, FeedLogins->LoginFor(id, address));
+}
+
+void TfRssMain::CreateFeedLogins()
+{
+    TFeedLogins::THooks hooks;
+    hooks.Feed = [this](std::int32_t id) -> std::optional<TFeedLogins::TFeed> {
+        const TChannelRow* row = FindChannelNode(id);
+        if (!row || !row->Record.Channel)
+            return std::nullopt;
+        return TFeedLogins::TFeed{row->Record.Channel->RssLink(), row->Record.Title};
+    };
+    hooks.Fetch = [this](std::int32_t id, const std::string& address, const THttpLogin& login) {
+        const TChannelRow* row = FindChannelNode(id);
+        const TValidators validators = row && row->Record.Channel ? ValidatorsOf(*row->Record.Channel) : TValidators{};
+        FLoaders->AddLoader(address, id, validators, login);
+        UpdateTimer->setInterval(BusyTickMs);
+    };
+    hooks.Apply = [this](std::int32_t id, TDownloadResult result) { ApplyReceived(id, std::move(result)); };
+    FeedLogins = new TFeedLogins(this, std::move(hooks));
+    FeedLogins->setObjectName("FeedLogins");
 }
 
 void TfRssMain::RefreshAllChannels()
@@ -72,6 +98,7 @@ void TfRssMain::RefreshAllChannels()
 
 void TfRssMain::AcRefreshExecute()
 {
+    FeedLogins->ForgetDeclined();
     RefreshAllChannels();
     QueueGauge->setEnabled(true);
 }
@@ -82,6 +109,7 @@ void TfRssMain::AcActualizeChannelExecute()
     if (node.Kind == TNodeKind::None)
         return;
     ApplyProxyValues();
+    FeedLogins->ForgetDeclined(node.Channel->Id);
     RequestChannel(*node.Channel);
     QueueGauge->setEnabled(true);
     RssTree->viewport()->update();
@@ -95,7 +123,7 @@ void TfRssMain::ScheduleTimerTimer()
     std::vector<TScheduledChannel> channels;
     IterateNodes(false, [&](QTreeWidgetItem* item) {
         const TRssChannel& record = static_cast<TChannelRow*>(item)->Record;
-        if (record.Channel && !FLoaders->Contains(record.Id))
+        if (record.Channel && !FLoaders->Contains(record.Id) && !FeedLogins->Waiting(record.Id))
             channels.push_back({record.Id, record.Channel->AutoLoad(), record.Channel->LastRefresh()});
         return true;
     });
@@ -123,9 +151,11 @@ void TfRssMain::UpdateTimerTimer()
         return;
     }
     const int count = FLoaders->Count();
-    QueueGauge->setEnabled(count > 0);
+    // A channel waiting for its login belongs to the refresh that asked.
+    const int busy = count + FeedLogins->WaitingCount();
+    QueueGauge->setEnabled(busy > 0);
     ShowQueueStatus(QString::asprintf("%d L %d T", count, FLoaders->ThreadCount()));
-    if (count == 0)
+    if (busy == 0)
         FinishRefreshRound();
     // Results left over by the time limit come at the next turn of the event loop, after
     // the events that waited meanwhile.
@@ -148,6 +178,12 @@ bool TfRssMain::ApplyFinishedDownloads()
 }
 
 void TfRssMain::ApplyDownload(std::int32_t id, TDownloadResult result)
+{
+    if (!FeedLogins->TakeResult(id, result))
+        ApplyReceived(id, std::move(result));
+}
+
+void TfRssMain::ApplyReceived(std::int32_t id, TDownloadResult result)
 {
     // A channel deleted while its download ran gets no row back.
     TChannelRow* row = FindChannelNode(id);
@@ -202,7 +238,7 @@ void TfRssMain::FollowAnnouncedFeed(TRssChannel& record, const std::string& addr
     record.Channel->SetRssLink(address);
     record.Channel->SetValidators({}, {});
     record.AnnouncedRssLink = address;
-    FLoaders->AddLoader(address, record.Id);
+    RequestDownload(address, record.Id);
     RssTree->viewport()->update();
     DataChanged();
 }
