@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QUrl>
 
 #include <iterator>
 #include <optional>
@@ -103,6 +104,10 @@ void TfNewChannel::SetDefaultInterval(int code)
 void TfNewChannel::Prepare(const QString& address, int autoLoad, const QString& title)
 {
     FCheckFeed = false;
+    FKnownLogin = nullptr;
+    FAskLogin = nullptr;
+    FGivenLogins.clear();
+    FAskedAgain.clear();
     ForgetFeedCheck();
     LbFeedState->setVisible(false);
     EdTitle->setText(title);
@@ -184,9 +189,66 @@ void TfNewChannel::FeedCheckEnded(TProbeResult&& result)
     EdChannelName->setFocus(); // Enter confirms
 }
 
+void TfNewChannel::AskForLoginsWith(TKnownLogin known, TLoginAsker ask)
+{
+    FKnownLogin = std::move(known);
+    FAskLogin = std::move(ask);
+    FeedProbe->SetLoginFor([this](const std::string& address) { return LoginFor(address); });
+}
+
+std::vector<TfNewChannel::TGivenLogin> TfNewChannel::TakeGivenLogins()
+{
+    std::vector<TGivenLogin> given;
+    for (auto& [server, login] : FGivenLogins)
+        given.push_back(std::move(login));
+    FGivenLogins.clear();
+    return given;
+}
+
+namespace {
+
+// The server part of an address: scheme, host and port.
+QString ServerOf(const std::string& address)
+{
+    return QUrl(QString::fromStdString(address))
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
+} // namespace
+
+THttpLogin TfNewChannel::LoginFor(const std::string& address) const
+{
+    if (const auto given = FGivenLogins.find(ServerOf(address)); given != FGivenLogins.end())
+        return given->second.Login;
+    if (FKnownLogin)
+        if (const std::optional<THttpLogin> known = FKnownLogin(address))
+            return *known;
+    return {};
+}
+
 void TfNewChannel::LoginRequired(TProbeResult&& result)
 {
-    ShowRefused(result);
+    // A login goes only to the server that asked; one behind a redirect to another server
+    // is not asked for here.
+    const QString server = ServerOf(result.LoginAddress);
+    if (!FAskLogin || result.LoginAddress.empty() || server != ServerOf(result.Address)) {
+        ShowRefused(result);
+        return;
+    }
+    const bool refused = FGivenLogins.contains(server) || (FKnownLogin && FKnownLogin(result.LoginAddress));
+    if (refused && !FAskedAgain.insert(server).second) {
+        ShowRefused(result);
+        return;
+    }
+    std::optional<TGivenLogin> given = FAskLogin(result.LoginAddress, QString::fromStdString(result.LoginRealm), refused);
+    if (!given) {
+        ShowRefused(result);
+        return;
+    }
+    given->Address = result.LoginAddress;
+    FGivenLogins[server] = std::move(*given);
+    StartFeedCheck();
 }
 
 void TfNewChannel::ShowFound(const TProbeResult& result)

@@ -8,7 +8,12 @@
 #include "ui/dialogs/fBaseDlg.h"
 #include "ui/dialogs/uFeedProbe.h"
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +35,25 @@ public:
     // The feed found at the address, after a showing with the check that ended with mrOk;
     // taken once.
     std::optional<TProbeResult> TakeFoundFeed();
+
+    // A login the user gave for the server of Address.
+    struct TGivenLogin {
+        std::string Address;
+        THttpLogin Login;
+        bool Keep = false; // "Zapamatovat"
+    };
+    // The login known already for the address's server, if any.
+    using TKnownLogin = std::function<std::optional<THttpLogin>(const std::string& address)>;
+    // Asks the user for the login the server at address wants (refused: the one given was
+    // refused); none: Storno.
+    using TLoginAsker = std::function<std::optional<TGivenLogin>(const std::string& address, const QString& realm,
+                                                                 bool refused)>;
+    // For this showing with the check, a server that asks for a login gets the known one,
+    // else the one the user gives when asked (once, and once more after a refusal); the
+    // check is then made again.
+    void AskForLoginsWith(TKnownLogin known, TLoginAsker ask);
+    // The logins given in a showing that found the feed with them; taken once.
+    std::vector<TGivenLogin> TakeGivenLogins();
     // Ends the showing with mrOk, mrCancel...: mrOk of a showing with the check starts the
     // check, or closes when a feed was found for the address as it is now. Any other
     // result calls a running check off.
@@ -55,10 +79,10 @@ private:
     void TrackBarChange(int position);
     void StartFeedCheck();
     void FeedCheckEnded(TProbeResult&& result);
-    // A server wants a login for the address (401 or 403). This is where a login would be
-    // asked for and the check made again with it; without one, the address is refused
-    // with that reason.
+    // A server wants a login for the address (401 or 403): the user is asked and the check
+    // made again with the login; without one, the address is refused with that reason.
     void LoginRequired(TProbeResult&& result);
+    THttpLogin LoginFor(const std::string& address) const;
     void ShowFound(const TProbeResult& result);
     void ShowRefused(const TProbeResult& result);
     void ShowFeedState(const QString& text, bool refusal);
@@ -70,4 +94,8 @@ private:
     bool FCheckFeed = false;
     std::optional<TProbeResult> FFound; // the feed the check found for FFoundFor
     QString FFoundFor;                  // the address box's text the last check was made for
+    TKnownLogin FKnownLogin;
+    TLoginAsker FAskLogin;
+    std::map<QString, TGivenLogin> FGivenLogins; // by server
+    std::set<QString> FAskedAgain;               // servers asked again after a refusal
 };

@@ -152,7 +152,7 @@ void TFeedProbe::Download(const std::string& address, bool announced)
 {
     FAddress = address;
     FAnnounced = announced;
-    FLoaders->AddLoader(address, ++FDownloadId);
+    FLoaders->AddLoader(address, ++FDownloadId, {}, FLoginFor ? FLoginFor(address) : THttpLogin{});
 }
 
 void TFeedProbe::CollectFinished()
@@ -168,6 +168,10 @@ void TFeedProbe::CollectFinished()
 void TFeedProbe::ReadDownload(TDownloadResult download)
 {
     const TProbeVerdict failure = VerdictOf(download.Outcome);
+    if (failure == TProbeVerdict::LoginRequired && download.Outcome.LoginAsked) {
+        RefuseForLogin(download.Outcome);
+        return;
+    }
     if (failure != TProbeVerdict::Found) {
         Refuse(failure, download.Outcome.StatusCode);
         return;
@@ -213,6 +217,18 @@ void TFeedProbe::Refuse(TProbeVerdict verdict, long httpStatus)
     result.Address = FAddress;
     result.Announced = FAnnounced;
     result.HttpStatus = httpStatus;
+    Finish(std::move(result));
+}
+
+void TFeedProbe::RefuseForLogin(const TDownloadOutcome& outcome)
+{
+    TProbeResult result;
+    result.Verdict = TProbeVerdict::LoginRequired;
+    result.Address = FAddress;
+    result.Announced = FAnnounced;
+    result.HttpStatus = outcome.StatusCode;
+    result.LoginAddress = outcome.FinalUrl.empty() ? FAddress : outcome.FinalUrl;
+    result.LoginRealm = outcome.LoginAsked->Realm;
     Finish(std::move(result));
 }
 

@@ -43,6 +43,10 @@ struct TProbeResult {
     bool Announced = false;
     long HttpStatus = 0;         // with HttpStatus and LoginRequired
     QString SubscribedTitle;     // with AlreadySubscribed: the name of that channel
+    // With LoginRequired, when the server offered a login method we can answer: the
+    // address that asked and the realm it named.
+    std::string LoginAddress;
+    std::string LoginRealm;
     std::unique_ptr<TXMLChannel> Channel; // Found: the decoded feed, its RssLink = Address
     TValidators Validators;      // Found: those of the feed's response
 
@@ -64,6 +68,8 @@ public:
     using TSubscribedTitle = std::function<QString(const std::string& feedAddress)>;
     // Receives the end of a check on the probe's thread.
     using TDone = std::function<void(TProbeResult&& result)>;
+    // The login a download of the address goes with; an empty one for none.
+    using TLoginFor = std::function<THttpLogin(const std::string& address)>;
 
     static constexpr std::chrono::milliseconds DefaultTimeLimit{30000};
     static constexpr std::chrono::milliseconds ReceiveTimeout{20000};
@@ -73,6 +79,7 @@ public:
     ~TFeedProbe() override;
 
     void SetSubscribedTitle(TSubscribedTitle lookup) { FSubscribedTitle = std::move(lookup); }
+    void SetLoginFor(TLoginFor lookup) { FLoginFor = std::move(lookup); }
     // The longest a whole check may take, both downloads together.
     void SetTimeLimit(std::chrono::milliseconds limit) { FDeadline.setInterval(limit); }
 
@@ -90,6 +97,7 @@ private:
     void CollectFinished();
     void ReadDownload(TDownloadResult download);
     void Refuse(TProbeVerdict verdict, long httpStatus = 0);
+    void RefuseForLogin(const TDownloadOutcome& outcome);
     // Whether a channel has address already; when one has, the check ends with that.
     bool RefusedAsSubscribed(const std::string& address, bool announced);
     void Finish(TProbeResult result);
@@ -99,6 +107,7 @@ private:
     TFeedDecoder FDecoder;
     QTimer FDeadline;
     TSubscribedTitle FSubscribedTitle;
+    TLoginFor FLoginFor;
     TDone FDone;
     int FDownloadId = 0;      // of the download that runs; earlier ones are abandoned
     std::string FAddress;     // the address being downloaded

@@ -8,6 +8,7 @@
 #include "net/thHttp.h"
 #include "settings/dm.h"
 #include "ui/browser/frIEBrowser.h"
+#include "ui/browser/frmLogin.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmImport.h"
 #include "ui/dialogs/frmNewChannel.h"
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 #include <exception>
 #include <functional>
@@ -30,6 +32,19 @@
 #include <utility>
 
 namespace {
+
+// The login dialog over the add dialog, for the server of a feed not yet subscribed.
+std::optional<TfNewChannel::TGivenLogin> AskForNewFeedLogin(QWidget* parent, const std::string& address,
+                                                           const QString& realm, bool refused)
+{
+    const browser::TLoginRequest request{QUrl(QString::fromStdString(address)), realm, {}, {}, refused};
+    const std::optional<browser::TLoginAnswer> answer = browser::AskForLogin(parent, request);
+    if (!answer)
+        return std::nullopt;
+    return TfNewChannel::TGivenLogin{address, {answer->User.toStdString(), answer->Password.toStdString()},
+                                     answer->Remember};
+}
+
 
 // The help context of the dialogs: the program's help page.
 constexpr int ProgramHelpContext = 1;
@@ -100,8 +115,14 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
         fNewChannel->CheckFeedOnOk([this](const std::string& address) { return SubscribedChannelTitle(address); });
+        fNewChannel->AskForLoginsWith([this](const std::string& address) { return FeedLogins->KnownLogin(address); },
+                                      [this](const std::string& address, const QString& realm, bool refused) {
+                                          return AskForNewFeedLogin(fNewChannel, address, realm, refused);
+                                      });
         if (fNewChannel->ShowModal() != mrOk)
             return;
+        for (const TfNewChannel::TGivenLogin& given : fNewChannel->TakeGivenLogins())
+            FeedLogins->GiveLogin(given.Address, given.Login, given.Keep);
         if (std::optional<TProbeResult> found = fNewChannel->TakeFoundFeed())
             AddFoundChannel(std::move(*found), fNewChannel->AutoLoad(), fNewChannel->Title());
         break;

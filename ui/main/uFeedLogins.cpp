@@ -218,6 +218,11 @@ void TFeedLogins::Answer(TQuestion question, const std::optional<browser::TLogin
     Fetch(question.Id, question.Key, question.Address, login);
 }
 
+std::optional<THttpLogin> TFeedLogins::KnownLogin(const std::string& address) const
+{
+    return UsableLogin(KeyOf(AddressWithoutLogin(address)));
+}
+
 void TFeedLogins::GiveLogin(const std::string& address, const THttpLogin& login, bool keep)
 {
     const QString key = KeyOf(AddressWithoutLogin(address));

@@ -69,6 +69,9 @@ public:
     // the address asked for one and took it): used for the address's server in this run,
     // and kept when keep is set.
     void GiveLogin(const std::string& address, const THttpLogin& login, bool keep);
+    // The login a download of address would go with now (kept or typed in this run, and
+    // not refused); none when none is known.
+    std::optional<THttpLogin> KnownLogin(const std::string& address) const;
 
     // The address without its login; the login, if any, is kept for the address's server.
     std::string KeepAddressLogin(const std::string& address);

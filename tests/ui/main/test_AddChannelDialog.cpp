@@ -4,11 +4,17 @@
 
 #include "tests/ui/dialogs/DialogTestKit.h"
 #include "tests/ui/main/uMainWindowFixture.h"
+#include "ui/browser/frmLogin.h"
 #include "ui/dialogs/frmNewChannel.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -152,4 +158,72 @@ TEST_F(AddChannelDialogTest, AnAddressWithoutAFeedIsRefusedInTheDialogAndNothing
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(DataXmlBytes(), before) << "nothing of the refused addresses reached data.xml";
     EXPECT_TRUE(Errors.empty());
+}
+
+// A feed behind a login: the add dialog asks in the login dialog (once more after a
+// refusal), finds the feed with the login, and the window keeps the ticked login, so that
+// the channel's refreshes ask nobody.
+TEST_F(AddChannelDialogTest, AProtectedFeedAsksForTheLoginInTheDialogAndKeepsIt)
+{
+    browser::SetLoginAsker(nullptr); // the login dialog itself
+    Server.Add("/chraneny.xml", testnet::BasicProtected(testnet::Body(RssFeed("Tajné", {{"t1", "http://example.cz/t1"}})),
+                                                        "jana", "tajne heslo", "Kanály"));
+    const std::vector<browser::TLoginAnswer> answers{{"jana", "stare", false}, {"jana", "tajne heslo", true}};
+    std::vector<QString> prompts;
+    QTimer loginAnswerer;
+    QObject::connect(&loginAnswerer, &QTimer::timeout, [&] {
+        auto* login = qobject_cast<browser::TfLogin*>(QApplication::activeModalWidget());
+        if (!login || !login->isVisible() || login->property("answered").toBool())
+            return;
+        login->setProperty("answered", true);
+        prompts.push_back(login->findChild<QLabel*>()->text());
+        auto* buttons = login->findChild<QDialogButtonBox*>();
+        if (prompts.size() > answers.size()) {
+            buttons->button(QDialogButtonBox::Cancel)->click();
+            return;
+        }
+        const browser::TLoginAnswer& answer = answers[prompts.size() - 1];
+        login->EdUser->setText(answer.User);
+        login->EdPassword->setText(answer.Password);
+        login->ChxRemember->setChecked(answer.Remember);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    loginAnswerer.start(20);
+    TfRssMain& window = OpenWindow();
+
+    QString state;
+    dlgtest::OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TfNewChannel*>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->EdChannelName->setText(Url("/chraneny.xml"));
+        QTest::keyClick(dialog->EdChannelName, Qt::Key_Return);
+        dlgtest::WaitUntil([&] { return dialog->LbFeedState->text().startsWith(QStringLiteral("Nalezen")); }, kWaitMs);
+        state = dialog->LbFeedState->text();
+        dialog->DlgButtons->Button(bkOK)->click();
+        if (dialog->isVisible())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    dlgtest::RunModal([&] {
+        window.AcAddChannel->trigger();
+        return 0;
+    });
+    EXPECT_TRUE(state.startsWith(QStringLiteral("Nalezen kanál „Tajné“."))) << state.toStdString();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_FALSE(prompts[0].contains("odmítl")) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[1].contains("odmítl")) << "asked again after the refusal: " << prompts[1].toStdString();
+    ASSERT_EQ(window.RssTree->ChannelRowCount(), 1);
+    EXPECT_EQ(Row(0)->Record.Channel->RssLink(), Server.Url("/chraneny.xml"));
+    EXPECT_EQ(Row(0)->Record.Channel->ArticleCount(), 1);
+
+    // The refresh of the new channel takes the kept login unasked.
+    const int hits = Server.Hits("/chraneny.xml");
+    window.AcRefresh->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Server.Hits("/chraneny.xml") > hits && FreshRowCount() == 1; }, kWaitMs));
+    EXPECT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(Server.LastRequest("/chraneny.xml")->Header("authorization"),
+              "Basic " + QByteArray("jana:tajne heslo").toBase64().toStdString());
+    EXPECT_FALSE(Row(0)->Record.Error.Failed());
+
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(DataXmlBytes().indexOf("tajne"), -1) << "no password in data.xml";
 }
