@@ -375,7 +375,7 @@ void TReadingModel::SetExpanded(TReadingFolder& folder, bool expanded)
 // ---------------------------------------------------------------------------------------
 // Moves
 
-bool TReadingModel::moveAllowed(const std::vector<TReadingFolder*>& folders, const TReadingFolder& target) const
+bool TReadingModel::MoveAllowed(const std::vector<TReadingFolder*>& folders, const TReadingFolder& target) const
 {
     if (!FTop.Holds(target))
         return false;
@@ -394,7 +394,7 @@ bool TReadingModel::moveAllowed(const std::vector<TReadingFolder*>& folders, con
 bool TReadingModel::Move(const std::vector<TReadingFolder*>& folders, const std::vector<TReadingChannel*>& channels,
                          TReadingFolder& target, int before)
 {
-    if (!moveAllowed(folders, target))
+    if (!MoveAllowed(folders, target))
         return false;
     if (folders.empty() && channels.empty())
         return true;

@@ -91,6 +91,8 @@ public:
     // would have one name. Views get one notification for the whole move.
     bool Move(const std::vector<TReadingFolder*>& folders, const std::vector<TReadingChannel*>& channels,
               TReadingFolder& target, int before = -1);
+    // Whether Move would take these folders into the target (channels go anywhere).
+    bool MoveAllowed(const std::vector<TReadingFolder*>& folders, const TReadingFolder& target) const;
 
     // --- Filter
     const TReadingFilter& Filter() const { return FFilter; }
@@ -102,7 +104,8 @@ public:
     bool Shows(const TReadingNode& node) const;
 
     // Many changes with one notification: while one of these lives, the views hear nothing
-    // but a reset before and after.
+    // but a reset before and after (which drops their selection and expansion: meant for
+    // filling the model at start).
     class TBulkChange {
     public:
         explicit TBulkChange(TReadingModel& model);
@@ -166,7 +169,6 @@ private:
 
     TReadingFolder& insertFolder(TReadingFolder& parent, const std::string& name, int position);
     void mergeFolderInto(TReadingFolder& from, TReadingFolder& into, int folderPosition);
-    bool moveAllowed(const std::vector<TReadingFolder*>& folders, const TReadingFolder& target) const;
     void detachForMove(TReadingNode& node);
     void attachMoved(std::vector<std::unique_ptr<TReadingFolder>> folders,
                      std::vector<std::unique_ptr<TReadingChannel>> channels, TReadingFolder& target, int before);

@@ -11,21 +11,6 @@ using namespace readingtest;
 
 namespace {
 
-// Tech(Linux(l1) t1 t2) News(n1) top1 top2, with these new (N), unread (U) and read (R)
-// articles: l1 NNR, t1 NU, t2 R, n1 UUN, top1 N, top2 none.
-void buildTree(TReadingModel& model)
-{
-    TReadingFolder& tech = *model.AddFolder(model.Top(), "Tech");
-    TReadingFolder& linux = *model.AddFolder(tech, "Linux");
-    TReadingFolder& news = *model.AddFolder(model.Top(), "News");
-    model.AddChannel(Feed("l1", "NNR"), &linux);
-    model.AddChannel(Feed("t1", "NU"), &tech);
-    model.AddChannel(Feed("t2", "R"), &tech);
-    model.AddChannel(Feed("n1", "UUN"), &news);
-    model.AddChannel(Feed("top1", "N"));
-    model.AddChannel(Feed("top2"));
-}
-
 constexpr const char* StartOutline = "Tech(Linux(l1) t1 t2) News(n1) top1 top2";
 
 using TOperation = std::function<bool(TReadingModel&)>;
@@ -38,7 +23,7 @@ TReadingFolder& at(TReadingModel& model, const char* path) { return FolderAt(mod
 TEST(ReadingModel, StartTreeIsInTreeOrderWithItsCounts)
 {
     TReadingModel model;
-    buildTree(model);
+    BuildStartTree(model);
     EXPECT_EQ(Outline(model.Top()), StartOutline);
     std::vector<std::string> titles;
     for (const TReadingChannel* channel : model.ChannelsInTreeOrder())
@@ -71,7 +56,7 @@ TEST_P(ReadingStructure, ChangesTheTreeAsExpected)
 {
     const TStructureCase& c = GetParam();
     TReadingModel model;
-    buildTree(model);
+    BuildStartTree(model);
     if (c.Setup)
         c.Setup(model);
     const std::string before = Outline(model.Top());
@@ -188,7 +173,7 @@ TEST_P(ReadingCounts, FollowTheChange)
 {
     const TCountsCase& c = GetParam();
     TReadingModel model;
-    buildTree(model);
+    BuildStartTree(model);
     c.Operation(model);
     for (const auto& [path, counts] : c.Expected)
         EXPECT_EQ(FolderAt(model, path).Counts(), counts) << "folder '" << path << "'";
@@ -298,7 +283,7 @@ TEST(ReadingModel, IdentifiersAreNeverGivenTwice)
 TEST(ReadingModel, FolderRecordsRoundTripWithExpansion)
 {
     TReadingModel model;
-    buildTree(model);
+    BuildStartTree(model);
     model.SetExpanded(at(model, "Tech/Linux"), false);
     model.AddFolder(at(model, "News"), "Empty");
     const std::vector<TFolderRecord> records = model.FolderRecords();
@@ -347,7 +332,7 @@ TEST_P(ReadingNotifications, TellViewsBeforeAndAfter)
 {
     const TNotificationCase& c = GetParam();
     TReadingModel model;
-    buildTree(model);
+    BuildStartTree(model);
     TNotificationLog log(model);
     c.Operation(model);
     EXPECT_EQ(log.Lines, c.Expected);
@@ -451,7 +436,7 @@ TEST(ReadingModel, ThousandChannelsMoveInOneRearrangement)
 TEST(ReadingFilter, ChoiceAndTextAcrossFolders)
 {
     TReadingModel model;
-    buildTree(model);
+    BuildStartTree(model);
     model.AddChannel(Feed("cz"), &at(model, "News"));
     model.ChangeArticles(
         ch(model, "cz"), [](TXMLChannel& c) { c.AddArticle("Český jazyk", "cz/0", "", asRead); }, 1);

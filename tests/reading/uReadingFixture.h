@@ -26,6 +26,21 @@ inline std::unique_ptr<TXMLChannel> Feed(const std::string& title, const std::st
     return channel;
 }
 
+// Tech(Linux(l1) t1 t2) News(n1) top1 top2, with these new (N), unread (U) and read (R)
+// articles: l1 NNR, t1 NU, t2 R, n1 UUN, top1 N, top2 none.
+inline void BuildStartTree(TReadingModel& model)
+{
+    TReadingFolder& tech = *model.AddFolder(model.Top(), "Tech");
+    TReadingFolder& linux = *model.AddFolder(tech, "Linux");
+    TReadingFolder& news = *model.AddFolder(model.Top(), "News");
+    model.AddChannel(Feed("l1", "NNR"), &linux);
+    model.AddChannel(Feed("t1", "NU"), &tech);
+    model.AddChannel(Feed("t2", "R"), &tech);
+    model.AddChannel(Feed("n1", "UUN"), &news);
+    model.AddChannel(Feed("top1", "N"));
+    model.AddChannel(Feed("top2"));
+}
+
 // The tree in one line: a folder as "Name(children)", a channel by its title.
 inline std::string Outline(const TReadingFolder& folder)
 {
