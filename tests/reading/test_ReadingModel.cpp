@@ -483,6 +483,20 @@ TEST(ReadingFilter, ChoiceAndTextAcrossFolders)
 TEST(ReadingFilter, FoldedForSearchDropsCaseAndDiacritics)
 {
     EXPECT_EQ(FoldedForSearch(QStringLiteral("Český Žluťoučký kůň")), QStringLiteral("cesky zlutoucky kun"));
+    // Every character and a mixed text folds as the rules say: decomposed, combining marks
+    // dropped, case folded.
+    const auto byRules = [](const QString& text) {
+        QString folded;
+        for (const QChar c : text.normalized(QString::NormalizationForm_KD))
+            if (c.category() != QChar::Mark_NonSpacing)
+                folded += c;
+        return folded.toCaseFolded();
+    };
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(c))
+            ASSERT_EQ(FoldedForSearch(QString(QChar(c))), byRules(QString(QChar(c)))) << std::hex << unsigned(c);
+    const QString mixed = QStringLiteral("Straße ½ Ǆemal ﬁ Ωmega e\u0301x ΣΊΣΥΦΟΣ 😀 Äpfel");
+    EXPECT_EQ(FoldedForSearch(mixed), byRules(mixed));
     EXPECT_TRUE(TReadingFilter(TArticleChoice::All, QStringLiteral("   ")).FoldedText().isEmpty());
     EXPECT_FALSE(TReadingFilter(TArticleChoice::All, QStringLiteral("   ")).IsActive());
 }
