@@ -244,6 +244,13 @@ bool TReadingModel::MarkReadByLink(const std::string& link)
 
 bool TReadingModel::MarkRead(TReadingChannel& channel)
 {
+    const bool changed = markRead(channel);
+    noteTotal();
+    return changed;
+}
+
+bool TReadingModel::markRead(TReadingChannel& channel)
+{
     bool changed = false;
     TXMLChannel& stored = *channel.FChannel;
     for (int i = 0; i < stored.ArticleCount(); ++i) {
@@ -256,7 +263,6 @@ bool TReadingModel::MarkRead(TReadingChannel& channel)
     if (channel.FShown > 0)
         tell(&TReadingModel::ArticlesChanged, &channel, 0, channel.FShown - 1);
     tell(&TReadingModel::ChannelChanged, &channel);
-    noteTotal();
     return true;
 }
 
@@ -264,7 +270,9 @@ bool TReadingModel::MarkRead(const TReadingFolder& folder)
 {
     bool changed = false;
     for (TReadingChannel* channel : ChannelsOf(folder))
-        changed = MarkRead(*channel) || changed;
+        changed = markRead(*channel) || changed;
+    // One new total for the whole folder.
+    noteTotal();
     return changed;
 }
 

@@ -153,7 +153,6 @@ private:
         if (!quiet())
             (this->*signal)(std::forward<Args>(args)...);
     }
-    void endBulk();
     void noteTotal();
 
     void giveFolderPaths(const TReadingFolder& folder);
@@ -166,6 +165,7 @@ private:
     // again, the difference carried up its folders.
     void recountChannel(TReadingChannel& channel);
     bool evaluateFilter(TReadingChannel& channel) const;
+    bool markRead(TReadingChannel& channel);
 
     TReadingFolder& insertFolder(TReadingFolder& parent, const std::string& name, int position);
     void mergeFolderInto(TReadingFolder& from, TReadingFolder& into, int folderPosition);
