@@ -163,7 +163,8 @@ void TReadingModel::ChangeChannel(TReadingChannel& channel, const std::function<
     // What the model keeps in the channel stays the model's.
     channel.FChannel->SetId(channel.FId);
     channel.FChannel->SetFolderPath(channel.FParent->Path());
-    channel.FShown = std::min(channel.FShown, channel.FChannel->ArticleCount());
+    Q_ASSERT_X(channel.FChannel->ArticleCount() >= channel.FShown, "ChangeChannel",
+               "shown articles went without notice; ChangeArticles changes articles");
     recountChannel(channel);
     tell(&TReadingModel::ChannelChanged, &channel);
     noteTotal();

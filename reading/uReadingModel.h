@@ -48,7 +48,8 @@ public:
     // Removes every folder and channel; identifiers are not given again.
     void Clear();
 
-    // Changes the stored channel's texts or values (not its articles).
+    // Changes the stored channel's texts or values; its articles stay (ChangeArticles
+    // changes them).
     void ChangeChannel(TReadingChannel& channel, const std::function<void(TXMLChannel&)>& edit);
     // Changes the channel's articles (a merge of a downloaded feed, for one), then shows
     // the first `shown` of them (clamped to 0..MaxShownArticles and the article count).
