@@ -90,6 +90,8 @@ public:
         FETag = std::move(etag);
         FLastModified = std::move(lastModified);
     }
+    const std::vector<std::string>& FolderPath() const { return FFolderPath; }
+    void SetFolderPath(std::vector<std::string> path) { FFolderPath = std::move(path); }
 
 private:
     std::vector<std::unique_ptr<TXMLArticle>> FArticles; // index 0 is the top
@@ -103,6 +105,7 @@ private:
     std::int64_t FLastRefresh = 0;
     std::string FETag;
     std::string FLastModified;
+    std::vector<std::string> FFolderPath; // the folders from the top down; empty: at the top
 };
 
 // Captions of the update-interval codes 0..9.

@@ -11,17 +11,6 @@
 
 #include <algorithm>
 
-QString FoldedForSearch(const QString& text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded += c;
-    return folded.toCaseFolded();
-}
-
 namespace {
 
 bool admits(TViewFilter view, TArticleStatus status)

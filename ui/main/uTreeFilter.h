@@ -5,6 +5,8 @@
 // the articles it admits and the channels that keep any; clearing it brings back the
 // expansion and the selection the tree had before.
 
+#include "reading/uReadingFilter.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -17,9 +19,6 @@ class QTreeWidgetItem;
 class TChannelRow;
 class TRssTree;
 enum class TViewFilter;
-
-// Text folded for searching: case folded, diacritics dropped ("Český" -> "cesky").
-QString FoldedForSearch(const QString& text);
 
 class TTreeFilterBar : public QWidget {
     Q_OBJECT

@@ -1,0 +1,10 @@
+#pragma once
+// A folder of the channel tree as it is stored: where it is and whether it is open.
+
+#include <string>
+#include <vector>
+
+struct TFolderRecord {
+    std::vector<std::string> Path;
+    bool Expanded = true;
+};
