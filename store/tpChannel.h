@@ -76,6 +76,7 @@ public:
     // Validators of the last feed document received, to ask for it only when it changed.
     const std::string& ETag() const { return FETag; }
     const std::string& LastModified() const { return FLastModified; }
+    const std::vector<std::string>& FolderPath() const { return FFolderPath; }
 
     void SetTitle(std::string title) { FTitle = std::move(title); }
     void SetUserTitle(std::string title) { FUserTitle = std::move(title); }
@@ -90,6 +91,7 @@ public:
         FETag = std::move(etag);
         FLastModified = std::move(lastModified);
     }
+    void SetFolderPath(std::vector<std::string> path) { FFolderPath = std::move(path); }
 
 private:
     std::vector<std::unique_ptr<TXMLArticle>> FArticles; // index 0 is the top
@@ -103,6 +105,7 @@ private:
     std::int64_t FLastRefresh = 0;
     std::string FETag;
     std::string FLastModified;
+    std::vector<std::string> FFolderPath; // the folders from the top down; empty: at the top
 };
 
 // Captions of the update-interval codes 0..9.
