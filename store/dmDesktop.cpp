@@ -342,6 +342,9 @@ TDesktop::~TDesktop() = default;
 void TDesktop::createEmptyDocument()
 {
     FDocument.reset(xmlNewDoc(X("1.0")));
+    // As a loaded file's: attribute values are then written in windows-1250, not as
+    // character references, whether or not the document was read from a file.
+    FDocument->encoding = xmlStrdup(X("windows-1250"));
     xmlNode* root = xmlNewDocNode(FDocument.get(), nullptr, X("zorvane"), nullptr);
     xmlDocSetRootElement(FDocument.get(), root);
 }

@@ -197,20 +197,21 @@ TEST_F(DataDocumentFolders, SaveWritesTheTreeInTreeOrderAndAnOldLoadStillFindsEv
     add("t2", {});
     add("x1", {"Tech"});
     add("l2", {"Tech", "Linux"});
-    add("o1", {"Other"}); // a folder only the channel names
+    add("o1", {"Ostatní"}); // a folder only the channel names
 
+    // A store that starts without a file writes names in windows-1250, as one read from a file.
     TDesktop desktop(file.string());
     desktop.SaveDocument(pointers(channels), {{{"News"}}, {{"Tech"}, false}, {{"Tech", "Empty"}}});
     const std::string expected =
         document("<folder name=\"News\">" + channelXml("n1") + "</folder><folder name=\"Tech\" collapsed=\"1\">" +
                  "<folder name=\"Empty\"/><folder name=\"Linux\">" + channelXml("l1") + channelXml("l2") +
-                 "</folder>" + channelXml("x1") + "</folder><folder name=\"Other\">" + channelXml("o1") +
+                 "</folder>" + channelXml("x1") + "</folder><folder name=\"Ostatn\xED\">" + channelXml("o1") +
                  "</folder>" + channelXml("t1") + channelXml("t2"));
     EXPECT_EQ(readBytes(file), expected);
 
     TDesktop again(file.string());
-    EXPECT_EQ(paths(load(again)), "News:n1 Tech/Linux:l1 Tech/Linux:l2 Tech:x1 Other:o1 :t1 :t2 ");
-    EXPECT_EQ(shape(again.Folders()), "News -Tech Tech/Empty Tech/Linux Other ");
+    EXPECT_EQ(paths(load(again)), "News:n1 Tech/Linux:l1 Tech/Linux:l2 Tech:x1 Ostatní:o1 :t1 :t2 ");
+    EXPECT_EQ(shape(again.Folders()), "News -Tech Tech/Empty Tech/Linux Ostatní ");
 
     // A loader that knows no folders takes every channel element below the desktop, at
     // any depth: none is out of its reach.

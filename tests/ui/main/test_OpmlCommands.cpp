@@ -149,7 +149,7 @@ TEST_F(OpmlCommandsTest, ExportWritesTheTreeInOrderAndTheDialogsRememberTheFolde
     EXPECT_EQ(Asked[0].Action, TOpmlFileAction::Export);
     EXPECT_TRUE(Asked[0].StartPath.endsWith("/zorvane.opml")) << Asked[0].StartPath.toStdString();
     EXPECT_TRUE(Errors.empty());
-    const auto outlines = ReadOpmlFile(Answer.toStdString());
+    const auto outlines = ReadOpmlFile(Answer.toStdString()).Outlines;
     ASSERT_EQ(outlines.size(), 2u);
     EXPECT_EQ(outlines[0].Title, "Druhý & spol.");
     EXPECT_EQ(outlines[0].XmlUrl, "http://example.cz/2.xml");
