@@ -41,9 +41,9 @@ public:
     void SetOnChannelLoaded(TChannelLoadedEvent handler) { FOnChannelLoaded = std::move(handler); }
 
     // Reads data.xml (or starts an empty document) and reports every stored channel once
-    // the whole file is read, each with the folder it is in (see Folders). Each channel element is taken over and freed as soon as the
-    // parser has read it; the document keeps only what is not a channel, and StoreChannel
-    // puts the channels back. A file that cannot be parsed is renamed aside (see
+    // the whole file is read, each with the folder it is in (see Folders). Each channel
+    // element is taken over and freed as soon as the parser has read it; the document keeps
+    // only what is not a channel or a folder, and StoreChannel puts the channels back. A file that cannot be parsed is renamed aside (see
     // KeptAsideFileName), no channel is reported, the store starts empty, and
     // EDocumentError carries the parser's message. Entities the file declares are
     // expanded, within the parser's limits, channels they hold included; the save writes
