@@ -5,7 +5,7 @@
 #   zorvane-cli folders   load, and one line per channel out (to /dev/null)
 #   zorvane-cli resave    load and save (with fsync), as a start and a close would
 #   bare_xml resave       the bare libxml2 baseline of a resave (bench/bare_xml.cpp)
-# Usage: bench/folders_store.sh BUILD_DIR [ROUNDS]   (prints medians and peak RSS)
+# Usage: bench/folders_store.sh BUILD_DIR [ROUNDS]   (prints medians of time, peak RSS, CPU time)
 set -euo pipefail
 build=$1
 rounds=${2:-5}
@@ -25,13 +25,15 @@ cmp -s "$work/folders/data.xml" "$work/home/data.xml" || { echo "resave changed 
 [ "$(ZORVANE_HOME=$work/home "$cli" folders | cut -f1 | sort -u | wc -l)" = 200 ] ||
     { echo "the channels are not in 200 folders" >&2; exit 1; }
 
-# Runs a command once; appends "seconds peak_kib" to the file named first.
+# Runs a command once; appends "seconds peak_kib cpu_seconds" to the file named first (the
+# processor time, user and system, tells more than the wall clock on a busy machine).
 measure() {
     local out=$1; shift
     local start=$EPOCHREALTIME
-    /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null
+    /usr/bin/time -f "%M %U %S" -o "$work/rss" "$@" >/dev/null
     local end=$EPOCHREALTIME
-    echo "$(echo "$end - $start" | bc) $(cat "$work/rss")" >>"$out"
+    read -r rss user system <"$work/rss"
+    echo "$(echo "$end - $start" | bc) $rss $(echo "$user + $system" | bc)" >>"$out"
 }
 
 median() { sort -n -k"$2" "$1" | awk -v k="$2" '{v[NR]=$k} END {print v[int((NR+1)/2)]}'; }
@@ -48,10 +50,11 @@ for _ in $(seq "$rounds"); do
     fi
 done
 
-printf '%-22s %10s %12s\n' "" "median s" "peak RSS KiB"
+printf '%-22s %10s %12s %10s\n' "" "median s" "peak RSS KiB" "cpu s"
 names="folders_load folders_resave flat_load flat_resave"
 [ -x "$bare" ] && names="$names bare_resave"
 for name in $names; do
-    printf '%-22s %10s %12s\n' "$name" "$(median "$work/t.$name" 1)" "$(median "$work/t.$name" 2)"
+    printf '%-22s %10s %12s %10s\n' "$name" "$(median "$work/t.$name" 1)" "$(median "$work/t.$name" 2)" \
+        "$(median "$work/t.$name" 3)"
 done
 echo "data.xml with folders: $(stat -c %s "$work/folders/data.xml") bytes, without: $(stat -c %s "$work/flat/data.xml") bytes"
