@@ -76,7 +76,6 @@ public:
     // Validators of the last feed document received, to ask for it only when it changed.
     const std::string& ETag() const { return FETag; }
     const std::string& LastModified() const { return FLastModified; }
-    const std::vector<std::string>& FolderPath() const { return FFolderPath; }
 
     void SetTitle(std::string title) { FTitle = std::move(title); }
     void SetUserTitle(std::string title) { FUserTitle = std::move(title); }
@@ -91,6 +90,7 @@ public:
         FETag = std::move(etag);
         FLastModified = std::move(lastModified);
     }
+    const std::vector<std::string>& FolderPath() const { return FFolderPath; }
     void SetFolderPath(std::vector<std::string> path) { FFolderPath = std::move(path); }
 
 private:

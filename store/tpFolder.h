@@ -1,8 +1,10 @@
 #pragma once
-// A folder of the channel tree, kept on its own so that an empty folder and its expansion
-// survive.
+// A folder of the channel tree as it is stored: where it is and whether it is open.
 
 #include <string>
 #include <vector>
 
-struct TFolderRecord { std::vector<std::string> Path; bool Expanded = true; };
+struct TFolderRecord {
+    std::vector<std::string> Path;
+    bool Expanded = true;
+};
