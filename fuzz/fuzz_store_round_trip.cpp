@@ -1,8 +1,10 @@
 // Loads arbitrary bytes as data.xml as the program's start does, saves the channels as
 // its close does and loads the file again: whatever the first load accepted, the second
-// must read, with the same channels in the same order, each with the same title, feed
-// address and number of articles. Any difference aborts.
+// must read, with the same folders and the same channels in tree order (the order the save
+// writes), each with the same title, feed address, folder and number of articles. Any
+// difference aborts.
 #include "store/dmDesktop.h"
+#include "store/uFolderTree.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -60,13 +62,44 @@ void saveAsTheCloseDoes(TDesktop& desktop, const TChannels& channels)
     std::abort();
 }
 
-void compare(const TChannels& before, const TChannels& after)
+// The channels in the order the save writes them.
+std::vector<const TXMLChannel*> inTreeOrder(const TChannels& channels, const std::vector<TFolderRecord>& folders)
+{
+    std::vector<const TFolderPath*> paths;
+    for (const auto& channel : channels)
+        paths.push_back(&channel->FolderPath());
+    std::vector<const TXMLChannel*> ordered;
+    WalkFolderTree(*BuildFolderTree(folders, paths),
+                   {.FolderStart = nullptr,
+                    .Channel = [&](std::size_t i) { ordered.push_back(channels[i].get()); },
+                    .FolderEnd = nullptr});
+    return ordered;
+}
+
+std::string joined(const TFolderPath& path)
+{
+    return JoinedFolderPath(path, "/");
+}
+
+void compareFolders(const std::vector<TFolderRecord>& before, const std::vector<TFolderRecord>& after)
+{
+    if (before.size() != after.size())
+        fail(std::to_string(before.size()) + " folders became " + std::to_string(after.size()));
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i].Path != after[i].Path || before[i].Expanded != after[i].Expanded)
+            fail("folder " + joined(before[i].Path) + " became " + joined(after[i].Path));
+}
+
+void compare(const std::vector<const TXMLChannel*>& before, const TChannels& after)
 {
     if (before.size() != after.size())
         fail(std::to_string(before.size()) + " channels became " + std::to_string(after.size()));
     for (size_t i = 0; i < before.size(); ++i) {
         const TXMLChannel& a = *before[i];
         const TXMLChannel& b = *after[i];
+        if (a.FolderPath() != b.FolderPath())
+            fail("channel " + std::to_string(i) + ": folder " + joined(a.FolderPath()) + " became " +
+                 joined(b.FolderPath()));
         const std::string which = "channel " + std::to_string(i) + ": ";
         if (a.Title() != b.Title())
             fail(which + "title \"" + a.Title() + "\" became \"" + b.Title() + "\"");
@@ -101,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TDesktop second(file);
     try {
-        compare(loaded, loadAsTheStartDoes(second));
+        compare(inTreeOrder(loaded, first.Folders()), loadAsTheStartDoes(second));
+        compareFolders(first.Folders(), second.Folders());
     } catch (const EDocumentError& error) {
         fail(std::string("the saved file does not load: ") + error.what());
     }

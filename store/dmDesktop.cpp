@@ -3,6 +3,7 @@
 #include "platform/uProgramDir.h"
 #include "store/uAtomicFile.h"
 #include "store/uCp1250Codec.h"
+#include "store/uFolderTree.h"
 #include "store/uHtml.h"
 #include "store/uTextBound.h"
 
@@ -253,6 +254,62 @@ bool isOutermostStoredChannel(xmlNode* element)
     return parent && parent->type == XML_ELEMENT_NODE && child == xml::FirstChildElement(parent, "desktop");
 }
 
+bool isFolderElement(const xmlNode* node)
+{
+    return xml::IsElementNamed(node, "folder");
+}
+
+// The folders around a stored channel, from the top down: the folder elements that
+// follow one another from the desktop element down, up to the first element of another
+// kind. A folder element without a name holds its content for the folder around it.
+TFolderPath folderPathOf(xmlNode* channel)
+{
+    std::vector<xmlNode*> ancestors; // from the channel's parent up to the desktop element
+    for (xmlNode* node = channel->parent; node && node->parent && node->parent->type == XML_ELEMENT_NODE;
+         node = node->parent)
+        ancestors.push_back(node);
+    if (!ancestors.empty())
+        ancestors.pop_back(); // the desktop element
+    TFolderPath path;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        if (!isFolderElement(*it))
+            break;
+        if (std::string name = xml::Attribute(*it, "name"); !name.empty())
+            path.push_back(std::move(name));
+    }
+    return path;
+}
+
+// The folder elements inside `parent` and inside one another, in document order.
+void collectFolders(xmlNode* parent, TFolderPath& path, std::vector<TFolderRecord>& folders)
+{
+    for (xmlNode* child = parent->children; child; child = child->next) {
+        if (!isFolderElement(child))
+            continue;
+        std::string name = xml::Attribute(child, "name");
+        const bool named = !name.empty();
+        if (named) {
+            path.push_back(std::move(name));
+            folders.push_back({path, xml::Attribute(child, "collapsed") != "1"});
+        }
+        collectFolders(child, path, folders);
+        if (named)
+            path.pop_back();
+    }
+}
+
+void removeFolderElements(xmlNode* desktop)
+{
+    for (xmlNode* child = desktop->children; child;) {
+        xmlNode* next = child->next;
+        if (isFolderElement(child)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        }
+        child = next;
+    }
+}
+
 } // namespace
 
 std::string UnescapeAmpersands(const std::string& text)
@@ -285,6 +342,9 @@ TDesktop::~TDesktop() = default;
 void TDesktop::createEmptyDocument()
 {
     FDocument.reset(xmlNewDoc(X("1.0")));
+    // As a loaded file's: attribute values are then written in windows-1250, not as
+    // character references, whether or not the document was read from a file.
+    FDocument->encoding = xmlStrdup(X("windows-1250"));
     xmlNode* root = xmlNewDocNode(FDocument.get(), nullptr, X("zorvane"), nullptr);
     xmlDocSetRootElement(FDocument.get(), root);
 }
@@ -318,6 +378,7 @@ bool TDesktop::loadDocument()
     FKeptAside.clear();
     FLoadedChannels.clear();
     FStoredChannels.clear();
+    FFolders.clear();
     std::error_code error;
     if (fs::exists(FDocumentFileName, error)) {
         try {
@@ -332,6 +393,7 @@ bool TDesktop::loadDocument()
             throw EDocumentError(FDocumentFileName + ": " + parseError.what());
         }
         ClearChannels(); // the emptied channel elements
+        takeOverFolders();
     } else {
         createEmptyDocument();
         desktopElement();
@@ -352,13 +414,27 @@ void TDesktop::takeOverStoredChannels(xmlNode* element)
 {
     if (!isOutermostStoredChannel(element))
         return;
-    takeOverChannel(readChannel(element));
-    xml::ForEachDescendant(element, "channel", [&](xmlNode* nested) { takeOverChannel(readChannel(nested)); });
+    const TFolderPath path = folderPathOf(element);
+    takeOverChannel(readChannel(element), path);
+    xml::ForEachDescendant(element, "channel", [&](xmlNode* nested) { takeOverChannel(readChannel(nested), path); });
     xml::ReleaseElementContent(element);
 }
 
-void TDesktop::takeOverChannel(std::unique_ptr<TXMLChannel> channel)
+// After the file has been read: the folder elements, their channels taken over, become
+// the document's folders in tree order (a folder written twice at one place is one).
+// What else they held is not kept.
+void TDesktop::takeOverFolders()
 {
+    std::vector<TFolderRecord> folders;
+    TFolderPath path;
+    collectFolders(desktopElement(), path, folders);
+    FFolders = FolderRecords(*BuildFolderTree(folders, {}));
+    removeFolderElements(desktopElement());
+}
+
+void TDesktop::takeOverChannel(std::unique_ptr<TXMLChannel> channel, const TFolderPath& folderPath)
+{
+    channel->SetFolderPath(folderPath);
     if (!FReportWhileParsing)
         FLoadedChannels.push_back(std::move(channel));
     else if (FOnChannelLoaded)
@@ -412,7 +488,7 @@ void TDesktop::ClearChannels()
 
 void TDesktop::StoreChannel(const TXMLChannel& channel)
 {
-    FStoredChannels.push_back(encodeChannel(channel));
+    FStoredChannels.push_back({channel.FolderPath(), encodeChannel(channel)});
 }
 
 std::string TDesktop::encodeChannel(const TXMLChannel& channel)
@@ -445,6 +521,23 @@ std::string TDesktop::encodeChannel(const TXMLChannel& channel)
     return encodeNode(element);
 }
 
+// A folder element as the serializer writes it empty, or its start tag.
+std::string TDesktop::encodeFolder(const TFolderNode& folder, bool startTagOnly)
+{
+    xmlNode* element = xmlNewDocNode(FDocument.get(), nullptr, X("folder"), nullptr);
+    std::unique_ptr<xmlNode, void (*)(xmlNode*)> owned(element, xmlFreeNode);
+    xmlSetProp(element, X("name"), X(folder.Name.c_str()));
+    if (!folder.Expanded)
+        xmlSetProp(element, X("collapsed"), X("1"));
+    std::string bytes = encodeNode(element);
+    if (!startTagOnly)
+        return bytes;
+    if (!bytes.ends_with("/>"))
+        throw EDocumentError("The folder " + folder.Name + " could not be encoded");
+    bytes.erase(bytes.size() - 2);
+    return bytes + ">";
+}
+
 // The stored channels are written after everything else in the desktop element: a
 // comment marks their place in the serialized document, with a name found nowhere else.
 std::pair<std::string, std::string> TDesktop::serializeAroundChannels(bool withChannels)
@@ -475,29 +568,69 @@ std::pair<std::string, std::string> TDesktop::serializeAroundChannels(bool withC
     }
 }
 
+std::vector<const std::vector<std::string>*> TDesktop::storedChannelPaths() const
+{
+    std::vector<const std::vector<std::string>*> paths;
+    paths.reserve(FStoredChannels.size());
+    for (const TStoredChannel& channel : FStoredChannels)
+        paths.push_back(&channel.FolderPath);
+    return paths;
+}
+
+void TDesktop::writeStoredChannel(std::size_t position, const TWriteBytes& write) const
+{
+    write(FStoredChannels[position].Bytes);
+}
+
 std::string TDesktop::SerializeDocument()
 {
-    auto [head, tail] = serializeAroundChannels(!FStoredChannels.empty());
-    for (const std::string& channel : FStoredChannels)
-        head += channel;
+    const auto tree = BuildFolderTree(FFolders, storedChannelPaths());
+    auto [head, tail] = serializeAroundChannels(!tree->Folders.empty() || !tree->Channels.empty());
+    writeFolderTree(*tree, [this](std::size_t i, const TWriteBytes& write) { writeStoredChannel(i, write); },
+                    [&](std::string_view bytes) { head += bytes; });
     return head + tail;
 }
 
 bool TDesktop::SaveDocument()
 {
-    return writeDocument(!FStoredChannels.empty(), [this](const TWriteBytes& write) {
-        for (const std::string& channel : FStoredChannels)
-            write(channel);
-    });
+    return writeTree(storedChannelPaths(),
+                     [this](std::size_t i, const TWriteBytes& write) { writeStoredChannel(i, write); });
 }
 
 bool TDesktop::SaveDocument(const std::vector<const TXMLChannel*>& channels)
 {
     ClearChannels();
-    return writeDocument(!channels.empty(), [&](const TWriteBytes& write) {
-        for (const TXMLChannel* channel : channels)
-            write(encodeChannel(*channel));
-    });
+    std::vector<const std::vector<std::string>*> paths;
+    paths.reserve(channels.size());
+    for (const TXMLChannel* channel : channels)
+        paths.push_back(&channel->FolderPath());
+    return writeTree(paths, [&](std::size_t i, const TWriteBytes& write) { write(encodeChannel(*channels[i])); });
+}
+
+bool TDesktop::SaveDocument(const std::vector<const TXMLChannel*>& channels, std::vector<TFolderRecord> folders)
+{
+    FFolders = std::move(folders);
+    return SaveDocument(channels);
+}
+
+bool TDesktop::writeTree(const std::vector<const std::vector<std::string>*>& channelPaths,
+                         const TWriteChannel& writeChannel)
+{
+    const auto tree = BuildFolderTree(FFolders, channelPaths);
+    return writeDocument(!tree->Folders.empty() || !tree->Channels.empty(),
+                         [&](const TWriteBytes& write) { writeFolderTree(*tree, writeChannel, write); });
+}
+
+void TDesktop::writeFolderTree(const TFolderNode& tree, const TWriteChannel& writeChannel, const TWriteBytes& write)
+{
+    const auto empty = [](const TFolderNode& folder) { return folder.Folders.empty() && folder.Channels.empty(); };
+    WalkFolderTree(tree, {.FolderStart = [&](const TFolderNode& folder) { write(encodeFolder(folder, !empty(folder))); },
+                          .Channel = [&](std::size_t i) { writeChannel(i, write); },
+                          .FolderEnd =
+                              [&](const TFolderNode& folder) {
+                                  if (!empty(folder))
+                                      write("</folder>");
+                              }});
 }
 
 bool TDesktop::writeDocument(bool withChannels, const std::function<void(const TWriteBytes&)>& writeChannels)

@@ -4,10 +4,12 @@
 // decoded channel into a kept one and the channel page content.
 
 #include "store/tpChannel.h"
+#include "store/tpFolder.h"
 #include "store/uAtomicFile.h"
 #include "store/uInteger.h"
 #include "store/uXml.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+struct TFolderNode;
 
 // Receives every channel read from data.xml (id -1: the channel has no row yet);
 // ownership passes to the handler.
@@ -37,9 +41,9 @@ public:
     void SetOnChannelLoaded(TChannelLoadedEvent handler) { FOnChannelLoaded = std::move(handler); }
 
     // Reads data.xml (or starts an empty document) and reports every stored channel once
-    // the whole file is read. Each channel element is taken over and freed as soon as the
-    // parser has read it; the document keeps only what is not a channel, and StoreChannel
-    // puts the channels back. A file that cannot be parsed is renamed aside (see
+    // the whole file is read, each with the folder it is in (see Folders). Each channel
+    // element is taken over and freed as soon as the parser has read it; the document keeps
+    // only what is not a channel or a folder, and StoreChannel puts the channels back. A file that cannot be parsed is renamed aside (see
     // KeptAsideFileName), no channel is reported, the store starts empty, and
     // EDocumentError carries the parser's message. Entities the file declares are
     // expanded, within the parser's limits, channels they hold included; the save writes
@@ -49,18 +53,31 @@ public:
     // that loads. When the file then turns out unreadable, EDocumentError is thrown as
     // above and the caller must drop the channels it was given.
     bool LoadDocumentReportingWhileParsing();
-    // Forgets every stored channel (those put back by StoreChannel included).
+    // Forgets every stored channel (those put back by StoreChannel included); the
+    // folders stay.
     void ClearChannels();
-    // Adds the channel at the end of the desktop element. It is encoded at once and kept
-    // as the bytes that will be written, so that the document is never built whole.
+    // Adds the channel at the end of its folder. It is encoded at once and kept as the
+    // bytes that will be written, so that the document is never built whole.
     void StoreChannel(const TXMLChannel& channel);
+
+    // The document's folders: after a load, every folder element read (an empty one too)
+    // in tree order; else as last given to SetFolders or SaveDocument.
+    const std::vector<TFolderRecord>& Folders() const { return FFolders; }
+    void SetFolders(std::vector<TFolderRecord> folders) { FFolders = std::move(folders); }
+
     // Writes the document atomically: a temporary file in the same folder, flushed,
-    // then renamed over data.xml. Throws EDocumentError when it cannot.
+    // then renamed over data.xml. Throws EDocumentError when it cannot. The folders and
+    // channels go at the end of the desktop element in tree order (see uFolderTree.h):
+    // a folder is an element <folder name="…"> (collapsed="1" when it is not expanded)
+    // holding its sub-folders and then its channels; a folder only a channel's path
+    // names is written too. Without folders the channels follow one another as before.
     bool SaveDocument();
     // The same with `channels` in place of the stored ones (which are forgotten): each is
     // encoded just before it is written, so that neither the document nor its bytes are
     // ever held whole.
     bool SaveDocument(const std::vector<const TXMLChannel*>& channels);
+    // The same with `folders` as the document's folders from now on.
+    bool SaveDocument(const std::vector<const TXMLChannel*>& channels, std::vector<TFolderRecord> folders);
 
     // Where an unreadable data.xml was moved at the last load (empty when none was).
     const std::string& KeptAsideFileName() const { return FKeptAside; }
@@ -85,12 +102,20 @@ private:
     xmlNode* desktopElement() const;
     void takeOverStoredChannels(xmlNode* closedElement);
     std::unique_ptr<TXMLChannel> readChannel(xmlNode* channelElement) const;
-    void takeOverChannel(std::unique_ptr<TXMLChannel> channel);
+    void takeOverChannel(std::unique_ptr<TXMLChannel> channel, const std::vector<std::string>& folderPath);
+    void takeOverFolders();
     bool loadDocument();
     void keepUnreadableFileAside();
     // The document's bytes around the channels: up to where they go, and the rest.
     std::pair<std::string, std::string> serializeAroundChannels(bool withChannels);
     std::string encodeChannel(const TXMLChannel& channel);
+    std::string encodeFolder(const TFolderNode& folder, bool startTagOnly);
+    using TWriteChannel = std::function<void(std::size_t position, const TWriteBytes& write)>;
+    std::vector<const std::vector<std::string>*> storedChannelPaths() const;
+    void writeStoredChannel(std::size_t position, const TWriteBytes& write) const;
+    // The folders and the channels at channelPaths' positions, in tree order.
+    bool writeTree(const std::vector<const std::vector<std::string>*>& channelPaths, const TWriteChannel& writeChannel);
+    void writeFolderTree(const TFolderNode& tree, const TWriteChannel& writeChannel, const TWriteBytes& write);
     bool writeDocument(bool withChannels, const std::function<void(const TWriteBytes&)>& writeChannels);
 
     std::string FDocumentFileName;
@@ -98,7 +123,12 @@ private:
     TChannelLoadedEvent FOnChannelLoaded;
     std::vector<std::unique_ptr<TXMLChannel>> FLoadedChannels; // while a load reads the file
     bool FReportWhileParsing = false;
-    std::vector<std::string> FStoredChannels; // each channel element, encoded for the file
+    struct TStoredChannel {
+        std::vector<std::string> FolderPath;
+        std::string Bytes; // the channel element, encoded for the file
+    };
+    std::vector<TStoredChannel> FStoredChannels;
+    std::vector<TFolderRecord> FFolders;
     std::string FKeptAside;
     bool FUnreadableFileInPlace = false;
 };

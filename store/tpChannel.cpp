@@ -30,6 +30,7 @@ std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
     copy->FLastRefresh = FLastRefresh;
     copy->FETag = FETag;
     copy->FLastModified = FLastModified;
+    copy->FFolderPath = FFolderPath;
     copy->FArticles.reserve(FArticles.size());
     for (const auto& article : FArticles)
         copy->FArticles.push_back(

@@ -2,6 +2,7 @@
 
 #include "store/uAddressLogin.h"
 #include "store/uAtomicFile.h"
+#include "store/uFolderTree.h"
 #include "store/uXml.h"
 
 #include <libxml/tree.h>
@@ -35,9 +36,10 @@ std::string firstNonBlank(std::initializer_list<std::string> candidates)
     return {};
 }
 
-TOpmlOutline outlineOf(xmlNode* element)
+TOpmlOutline outlineOf(xmlNode* element, const TFolderPath& folderPath)
 {
     TOpmlOutline outline;
+    outline.FolderPath = folderPath;
     outline.XmlUrl = trimmed(xml::Attribute(element, "xmlUrl"));
     outline.HtmlUrl = trimmed(xml::Attribute(element, "htmlUrl"));
     outline.Title = firstNonBlank({xml::Attribute(element, "title"), xml::Attribute(element, "text"), outline.XmlUrl});
@@ -81,9 +83,33 @@ void setAttribute(xmlNode* element, const char* name, const std::string& value)
     xmlNewProp(element, X(name), X(ValidUtf8(value).c_str()));
 }
 
-void addOutline(xmlNode* body, const TOpmlOutline& channel)
+// Goes through the elements below `parent` in document order, with the folders around them.
+void readOutlines(xmlNode* parent, TFolderPath& path, TOpmlList& list)
 {
-    xmlNode* outline = xmlNewChild(body, nullptr, X("outline"), nullptr);
+    for (xmlNode* child = parent->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        std::string folder;
+        if (xml::IsElementNamed(child, "outline")) {
+            if (xmlHasProp(child, X("xmlUrl")))
+                list.Outlines.push_back(outlineOf(child, path));
+            else
+                folder = firstNonBlank({xml::Attribute(child, "text"), xml::Attribute(child, "title")});
+        }
+        const bool isFolder = !folder.empty();
+        if (isFolder) {
+            path.push_back(std::move(folder));
+            list.Folders.push_back(path);
+        }
+        readOutlines(child, path, list);
+        if (isFolder)
+            path.pop_back();
+    }
+}
+
+void addChannelOutline(xmlNode* parent, const TOpmlOutline& channel)
+{
+    xmlNode* outline = xmlNewChild(parent, nullptr, X("outline"), nullptr);
     setAttribute(outline, "type", "rss");
     setAttribute(outline, "text", channel.Title);
     setAttribute(outline, "title", channel.Title);
@@ -108,18 +134,16 @@ std::string serialized(xmlDoc* doc)
 
 } // namespace
 
-std::vector<TOpmlOutline> ReadOpml(std::string_view bytes)
+TOpmlList ReadOpml(std::string_view bytes)
 {
     const xml::DocPtr doc = parseOpml(bytes);
-    std::vector<TOpmlOutline> outlines;
-    xml::ForEachDescendant(xmlDocGetRootElement(doc.get()), "outline", [&](xmlNode* element) {
-        if (xmlHasProp(element, X("xmlUrl")))
-            outlines.push_back(outlineOf(element));
-    });
-    return outlines;
+    TOpmlList list;
+    TFolderPath path;
+    readOutlines(xmlDocGetRootElement(doc.get()), path, list);
+    return list;
 }
 
-std::vector<TOpmlOutline> ReadOpmlFile(const std::string& path)
+TOpmlList ReadOpmlFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -138,29 +162,43 @@ bool IsWebAddress(const std::string& address)
            !url.host().isEmpty();
 }
 
-TOpmlSelection SelectNewChannels(const std::vector<TOpmlOutline>& outlines,
-                                 const std::vector<std::string>& subscribedAddresses)
+TOpmlSelection SelectNewChannels(const TOpmlList& list, const std::vector<std::string>& subscribedAddresses,
+                                 const std::vector<std::string>& intoFolder)
 {
+    const TFolderPath into = NormalizedFolderPath(intoFolder);
+    const auto underInto = [&](const TFolderPath& path) {
+        TFolderPath whole = into;
+        whole.insert(whole.end(), path.begin(), path.end());
+        return whole;
+    };
     const std::unordered_set<std::string> subscribed(subscribedAddresses.begin(), subscribedAddresses.end());
     std::unordered_set<std::string> seen;
     TOpmlSelection selection;
-    for (const TOpmlOutline& outline : outlines) {
-        if (!IsWebAddress(outline.XmlUrl))
+    for (const TOpmlOutline& outline : list.Outlines) {
+        if (!IsWebAddress(outline.XmlUrl)) {
             ++selection.Skipped.NotWebAddress;
-        else if (subscribed.contains(outline.XmlUrl))
+        } else if (subscribed.contains(outline.XmlUrl)) {
             ++selection.Skipped.AlreadySubscribed;
-        else if (!seen.insert(outline.XmlUrl).second)
+        } else if (!seen.insert(outline.XmlUrl).second) {
             ++selection.Skipped.RepeatedInFile;
-        else
+        } else {
             selection.NewChannels.push_back(outline);
+            selection.NewChannels.back().FolderPath = underInto(outline.FolderPath);
+        }
     }
+    if (!into.empty())
+        selection.Folders.push_back(into);
+    for (const TFolderPath& folder : list.Folders)
+        selection.Folders.push_back(underInto(folder));
     return selection;
 }
 
 std::unique_ptr<TXMLChannel> ChannelFromOutline(const TOpmlOutline& outline)
 {
     const std::string& link = IsWebAddress(outline.HtmlUrl) ? outline.HtmlUrl : outline.XmlUrl;
-    return std::make_unique<TXMLChannel>(outline.Title, link, "Neznámý", outline.XmlUrl);
+    auto channel = std::make_unique<TXMLChannel>(outline.Title, link, "Neznámý", outline.XmlUrl);
+    channel->SetFolderPath(outline.FolderPath);
+    return channel;
 }
 
 TOpmlOutline OutlineFromChannel(const TXMLChannel& channel)
@@ -168,10 +206,11 @@ TOpmlOutline OutlineFromChannel(const TXMLChannel& channel)
     const bool ownHomeLink = !channel.Link().empty() && channel.Link() != channel.RssLink();
     // A login written into an address never goes into the file.
     return {AddressWithoutLogin(channel.ShownTitle()), AddressWithoutLogin(channel.RssLink()),
-            ownHomeLink ? AddressWithoutLogin(channel.Link()) : std::string()};
+            ownHomeLink ? AddressWithoutLogin(channel.Link()) : std::string(), channel.FolderPath()};
 }
 
-std::string OpmlDocument(const std::vector<TOpmlOutline>& channels, std::time_t created)
+std::string OpmlDocument(const std::vector<TOpmlOutline>& channels, std::time_t created,
+                         const std::vector<TFolderRecord>& folders)
 {
     xml::InitializeLibrary();
     xml::DocPtr doc(xmlNewDoc(X("1.0")));
@@ -181,13 +220,26 @@ std::string OpmlDocument(const std::vector<TOpmlOutline>& channels, std::time_t 
     xmlNode* head = xmlNewChild(root, nullptr, X("head"), nullptr);
     AddTextElement(doc.get(), head, "title", "Kanály Zorvane");
     AddTextElement(doc.get(), head, "dateCreated", rfc822Date(created));
-    xmlNode* body = xmlNewChild(root, nullptr, X("body"), nullptr);
+    std::vector<xmlNode*> parents = {xmlNewChild(root, nullptr, X("body"), nullptr)};
+    std::vector<const TFolderPath*> paths;
+    paths.reserve(channels.size());
     for (const TOpmlOutline& channel : channels)
-        addOutline(body, channel);
+        paths.push_back(&channel.FolderPath);
+    WalkFolderTree(*BuildFolderTree(folders, paths),
+                   {.FolderStart =
+                        [&](const TFolderNode& folder) {
+                            xmlNode* outline = xmlNewChild(parents.back(), nullptr, X("outline"), nullptr);
+                            setAttribute(outline, "text", folder.Name);
+                            setAttribute(outline, "title", folder.Name);
+                            parents.push_back(outline);
+                        },
+                    .Channel = [&](std::size_t i) { addChannelOutline(parents.back(), channels[i]); },
+                    .FolderEnd = [&](const TFolderNode&) { parents.pop_back(); }});
     return serialized(doc.get());
 }
 
-void SaveOpmlFile(const std::string& path, const std::vector<TOpmlOutline>& channels)
+void SaveOpmlFile(const std::string& path, const std::vector<TOpmlOutline>& channels,
+                  const std::vector<TFolderRecord>& folders)
 {
-    WriteFileAtomically(path, OpmlDocument(channels, std::time(nullptr)));
+    WriteFileAtomically(path, OpmlDocument(channels, std::time(nullptr), folders));
 }

@@ -69,6 +69,7 @@ TEST(TXMLChannel, CloneIsWrittenAsTheOriginalAndStaysApartFromIt)
     original.SetAutoLoad(3);
     original.SetLastRefresh(1'800'000'123);
     original.SetValidators("\"v1\"", "Sat, 12 Dec 2026 10:00:00 GMT");
+    original.SetFolderPath({"Zprávy", "Domácí"});
     int row = 0;
     original.AddArticle("Nový", "http://example.cz/1", "o <i>novém</i>", asNew)->SetNode(&row);
     original.AddArticle("Nečtený", "http://example.cz/2", "", asUnread);

@@ -1,4 +1,5 @@
 #include "store/uAtomicFile.h"
+#include "store/uFolderTree.h"
 #include "store/uOpml.h"
 #include "store/uXml.h"
 
@@ -51,7 +52,93 @@ void PrintTo(const TExpectedChannel& c, std::ostream* out)
     *out << "{" << c.Title << ", " << c.XmlUrl << ", " << c.Link << "}";
 }
 
+std::string opmlWithBody(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?><opml version=\"2.0\"><head/><body>" + body + "</body></opml>";
+}
+
+std::string feed(const std::string& title)
+{
+    return "<outline type=\"rss\" text=\"" + title + "\" xmlUrl=\"http://example.cz/" + title + ".xml\"/>";
+}
+
+// The new channels as "folder/folder:title", as they are subscribed.
+std::string channelsIn(const TOpmlSelection& selection)
+{
+    std::string text;
+    for (const TOpmlOutline& outline : selection.NewChannels) {
+        const auto channel = ChannelFromOutline(outline);
+        text += JoinedFolderPath(channel->FolderPath(), "/") + ":" + channel->Title() + " ";
+    }
+    return text;
+}
+
+std::string foldersIn(const std::vector<TFolderRecord>& folders)
+{
+    std::string text;
+    for (const TFolderRecord& folder : folders)
+        text += (folder.Expanded ? "" : "-") + JoinedFolderPath(folder.Path, "/") + " ";
+    return text;
+}
+
 } // namespace
+
+// Folders as other readers write them, imported into the folders a store has.
+TEST(OpmlImport, FoldersKeepEveryLevelAndMergeWithFoldersOfTheSameNameAtTheSamePlace)
+{
+    struct TCase {
+        const char* Name;
+        std::string Body;
+        std::vector<std::string> Into; // the folder imported into
+        std::string Channels;
+        std::string Folders; // the store's folders after the import
+    };
+    const std::vector<TFolderRecord> stored = {{{"A"}, false}, {{"Zprávy"}}};
+    const TCase cases[] = {
+        {"a folder with text only", "<outline text=\"Zprávy\">" + feed("z") + "</outline>", {}, "Zprávy:z ",
+         "-A Zprávy "},
+        {"with title only, and text before title",
+         "<outline title=\"Tituly\">" + feed("t") + "</outline><outline text=\" Text \" title=\"Titul\">" +
+             feed("x") + "</outline>",
+         {}, "Tituly:t Text:x ", "-A Zprávy Tituly Text "},
+        {"three deep, with a channel at every level and at the top",
+         feed("top") + "<outline text=\"B\">" + feed("b") + "<outline text=\"C\"><outline text=\"D\">" +
+             feed("d") + "</outline>" + feed("c") + "</outline></outline>",
+         {}, ":top B:b B/C/D:d B/C:c ", "-A Zprávy B B/C B/C/D "},
+        {"the same name at two places, and twice at one place",
+         "<outline text=\"A\"><outline text=\"X\">" + feed("ax1") + "</outline></outline><outline text=\"B\">"
+             "<outline text=\"X\">" + feed("bx") + "</outline></outline><outline text=\"A\"><outline text=\"X\">" +
+             feed("ax2") + "</outline></outline>",
+         {}, "A/X:ax1 B/X:bx A/X:ax2 ", "-A Zprávy A/X B B/X "},
+        {"empty folders, written either way",
+         "<outline text=\"Prázdná\"/><outline title=\"Také\"></outline>", {}, "", "-A Zprávy Prázdná Také "},
+        {"an outline with xmlUrl is a channel even when it holds outlines",
+         "<outline text=\"K\" xmlUrl=\"http://example.cz/K.xml\">" + feed("pod") + "</outline>", {}, ":K :pod ",
+         "-A Zprávy "},
+        {"an outline without a name holds its outlines for the folder around it",
+         "<outline text=\"N\"><outline>" + feed("n") + "</outline></outline>", {}, "N:n ", "-A Zprávy N "},
+        {"into a folder", "<outline text=\"Zprávy\">" + feed("z") + "</outline>" + feed("top"), {"A", "Import"},
+         "A/Import/Zprávy:z A/Import:top ", "-A Zprávy A/Import A/Import/Zprávy "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TOpmlSelection selection = SelectNewChannels(ReadOpml(opmlWithBody(c.Body)), {}, c.Into);
+        EXPECT_EQ(channelsIn(selection), c.Channels);
+        EXPECT_EQ(foldersIn(WithFolders(stored, selection.Folders)), c.Folders);
+    }
+}
+
+TEST(OpmlImport, EightFeedsInNestedFoldersOneOfThemSubscribed)
+{
+    const TOpmlSelection selection =
+        SelectNewChannels(ReadOpmlFile((kOpml / "tech-linux-news.opml").string()), {"https://pocasi.example/rss"});
+    EXPECT_EQ(selection.NewChannels.size(), 7u);
+    EXPECT_EQ(selection.Skipped.Total(), 1);
+    EXPECT_EQ(selection.Skipped.AlreadySubscribed, 1);
+    EXPECT_EQ(channelsIn(selection), "Tech/Linux:Novinky Tech/Linux:Kernel Tech/Linux:Distribuce Tech/Linux:Shell "
+                                     "Tech:Hardware News:Domácí zprávy News:Svět ");
+    EXPECT_EQ(foldersIn(WithFolders({}, selection.Folders)), "Tech Tech/Linux News ");
+}
 
 // OPML files in the shapes other readers write.
 TEST(OpmlImport, FilesAsOtherReadersWriteThem)
@@ -92,9 +179,9 @@ TEST(OpmlImport, FilesAsOtherReadersWriteThem)
     };
     for (const TImportCase& c : cases) {
         SCOPED_TRACE(c.File);
-        std::vector<TOpmlOutline> outlines;
-        ASSERT_NO_THROW(outlines = ReadOpmlFile((kOpml / c.File).string()));
-        const TOpmlSelection selection = SelectNewChannels(outlines, c.Subscribed);
+        TOpmlList list;
+        ASSERT_NO_THROW(list = ReadOpmlFile((kOpml / c.File).string()));
+        const TOpmlSelection selection = SelectNewChannels(list, c.Subscribed);
         EXPECT_EQ(importedChannels(selection), c.Added);
         EXPECT_EQ(selection.Skipped.AlreadySubscribed, c.Skipped.AlreadySubscribed);
         EXPECT_EQ(selection.Skipped.RepeatedInFile, c.Skipped.RepeatedInFile);
@@ -170,10 +257,33 @@ TEST(OpmlExport, ChannelsComeBackInOrderWithEveryCharacterIntact)
     }
 }
 
+TEST(OpmlExport, FoldersAreNestedOutlinesInTreeOrderAndComeBackOnImport)
+{
+    const auto outline = [](std::string title, std::vector<std::string> path) {
+        return TOpmlOutline{title, "http://example.cz/" + title, "", std::move(path)};
+    };
+    const std::vector<TOpmlOutline> channels = {outline("top", {}), outline("l1", {"Tech", "Linux"}),
+                                                outline("n1", {"News & <více>"}), outline("t1", {"Tech"}),
+                                                outline("l2", {"Tech", "Linux"})};
+    const std::string document =
+        OpmlDocument(channels, 0, {{{"News & <více>"}}, {{"Tech"}, false}, {{"Tech", "Prázdná"}}});
+    EXPECT_NE(document.find("<body>\n    <outline text=\"News &amp; &lt;více&gt;\" title=\"News &amp; &lt;více&gt;\">\n"
+                            "      <outline type=\"rss\" text=\"n1\""),
+              std::string::npos)
+        << document;
+
+    const TOpmlList list = ReadOpml(document);
+    std::string paths;
+    for (const TOpmlOutline& read : list.Outlines)
+        paths += JoinedFolderPath(read.FolderPath, "/") + ":" + read.Title + " ";
+    EXPECT_EQ(paths, "News & <více>:n1 Tech/Linux:l1 Tech/Linux:l2 Tech:t1 :top ");
+    EXPECT_EQ(foldersIn(WithFolders({}, list.Folders)), "News & <více> Tech Tech/Prázdná Tech/Linux ");
+}
+
 TEST(OpmlExport, TextThatIsNotUtf8BecomesReplacementCharactersNotABrokenFile)
 {
     const std::string document = OpmlDocument({{"a\xff\x01z", "http://example.cz/\xc3", ""}}, 0);
-    const auto outlines = ReadOpml(document);
+    const auto outlines = ReadOpml(document).Outlines;
     ASSERT_EQ(outlines.size(), 1u);
     EXPECT_EQ(outlines[0].Title, "a\xEF\xBF\xBD\xEF\xBF\xBDz");
     EXPECT_EQ(outlines[0].XmlUrl, "http://example.cz/\xEF\xBF\xBD");
@@ -188,7 +298,7 @@ TEST(OpmlExport, FileIsWrittenWholeOrNotAtAll)
     std::ofstream(file) << "old";
 
     SaveOpmlFile(file.string(), {{"K", "http://example.cz/k.xml", ""}});
-    ASSERT_EQ(ReadOpmlFile(file.string()).size(), 1u);
+    ASSERT_EQ(ReadOpmlFile(file.string()).Outlines.size(), 1u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 
     EXPECT_THROW(SaveOpmlFile((dir / "missing" / "x.opml").string(), {}), EFileWriteError);

@@ -147,6 +147,7 @@ TEST(CliModule, UsageListsEveryCommandAndModuleCommandsRun)
                          "  zorvane-cli decode FILE [ADDRESS]   (FILE - = standard input)\n"
                          "  zorvane-cli discover FILE ADDRESS   (FILE - = standard input)\n"
                          "  zorvane-cli fetch URL...\n"
+                         "  zorvane-cli folders   (one line per channel: FOLDER / SUBFOLDER<tab>ADDRESS)\n"
                          "  zorvane-cli merge N FILE\n"
                          "  zorvane-cli opml export FILE   (FILE - = standard output)\n"
                          "  zorvane-cli opml import FILE\n"

@@ -1,4 +1,4 @@
-// zorvane-cli opml export / import on data.xml of a temporary program folder.
+// zorvane-cli opml export / import and folders on data.xml of a temporary program folder.
 
 #include "store/dmDesktop.h"
 #include "store/uOpml.h"
@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(CliOpml, ImportAddsNewFeedsAfterTheStoredChannelsAndCountsTheRest)
+TEST_F(CliOpml, ImportAddsNewFeedsInTheirFoldersAndCountsTheRest)
 {
     WriteStore(Home, {{"Odebíraný", "http://example.cz/subscribed.xml"}});
 
@@ -83,15 +83,20 @@ TEST_F(CliOpml, ImportAddsNewFeedsAfterTheStoredChannelsAndCountsTheRest)
     EXPECT_EQ(run.Out, "added 2, skipped 2\n");
     EXPECT_EQ(run.Err, "");
 
+    // In tree order: the folders first, then the stored channel at the top.
     const auto channels = ReadStore(Home);
     ASSERT_EQ(channels.size(), 3u);
-    EXPECT_EQ(channels[0]->AutoLoad(), 3);
-    EXPECT_EQ(channels[0]->ArticleCount(), 1) << "the stored channel keeps its articles";
-    EXPECT_EQ(channels[1]->Title(), "Nový");
-    EXPECT_EQ(channels[1]->RssLink(), "http://example.cz/new.xml");
-    EXPECT_EQ(channels[1]->Description(), "Neznámý");
-    EXPECT_EQ(channels[1]->AutoLoad(), 0);
-    EXPECT_EQ(channels[2]->Title(), "Jiný");
+    EXPECT_EQ(channels[0]->Title(), "Nový");
+    EXPECT_EQ(channels[0]->RssLink(), "http://example.cz/new.xml");
+    EXPECT_EQ(channels[0]->FolderPath(), std::vector<std::string>{"Složka A"});
+    EXPECT_EQ(channels[0]->Description(), "Neznámý");
+    EXPECT_EQ(channels[0]->AutoLoad(), 0);
+    EXPECT_EQ(channels[1]->Title(), "Jiný");
+    EXPECT_EQ(channels[1]->FolderPath(), std::vector<std::string>{"Složka B"});
+    EXPECT_EQ(channels[2]->Title(), "Odebíraný");
+    EXPECT_EQ(channels[2]->FolderPath(), std::vector<std::string>{});
+    EXPECT_EQ(channels[2]->AutoLoad(), 3);
+    EXPECT_EQ(channels[2]->ArticleCount(), 1) << "the stored channel keeps its articles";
 
     const TRun again = Cli({"opml", "import", kOpml + "duplicates.opml"});
     EXPECT_EQ(again.Out, "added 0, skipped 4\n");
@@ -123,8 +128,8 @@ TEST_F(CliOpml, ExportThenImportIntoAnEmptyStoreGivesTheSameChannelsInOrder)
     EXPECT_EQ(toStdout.ExitCode, 0) << toStdout.Err.toStdString();
     const QString file = Home.path() + "/odbery.opml";
     EXPECT_EQ(Cli({"opml", "export", file}).ExitCode, 0);
-    EXPECT_EQ(ReadOpml(toStdout.Out.toStdString()).size(), 3u);
-    EXPECT_EQ(ReadOpmlFile(file.toStdString()).size(), 3u);
+    EXPECT_EQ(ReadOpml(toStdout.Out.toStdString()).Outlines.size(), 3u);
+    EXPECT_EQ(ReadOpmlFile(file.toStdString()).Outlines.size(), 3u);
 
     QTemporaryDir empty;
     const TRun import = Cli({"opml", "import", file}, empty);
@@ -168,4 +173,70 @@ TEST_F(CliOpml, ExportAndPageLeaveOutALoginWrittenIntoAnAddress)
     ASSERT_EQ(page.ExitCode, 0) << page.Err.toStdString();
     EXPECT_TRUE(page.Out.contains("http://example.cz/rss.xml")) << page.Out.toStdString();
     EXPECT_FALSE(page.Out.contains("tajne")) << page.Out.toStdString();
+}
+
+TEST_F(CliOpml, FoldersListsEveryChannelInTreeOrderWithItsFolders)
+{
+    {
+        TDesktop desktop(DataFile(Home));
+        std::vector<std::unique_ptr<TXMLChannel>> channels;
+        for (const auto& [rss, path] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+                 {"http://example.cz/top.xml", {}},
+                 {"http://example.cz/l.xml", {"Technika", "Linux"}},
+                 {"http://example.cz/z.xml", {"Zprávy"}},
+                 {"http://example.cz/t.xml", {"Technika"}}}) {
+            channels.push_back(std::make_unique<TXMLChannel>("k", "", "", rss));
+            channels.back()->SetFolderPath(path);
+        }
+        std::vector<const TXMLChannel*> written;
+        for (const auto& channel : channels)
+            written.push_back(channel.get());
+        desktop.SaveDocument(written, {{{"Zprávy"}}, {{"Prázdná"}}});
+    }
+    const TRun run = Cli({"folders"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out.toStdString(), "Zprávy\thttp://example.cz/z.xml\n"
+                                     "Technika / Linux\thttp://example.cz/l.xml\n"
+                                     "Technika\thttp://example.cz/t.xml\n"
+                                     "\thttp://example.cz/top.xml\n");
+
+    const TRun wrong = Cli({"folders", "x"});
+    EXPECT_EQ(wrong.ExitCode, 2);
+    EXPECT_EQ(wrong.Err, "usage: zorvane-cli folders\n");
+    EXPECT_TRUE(Cli({}).Err.contains("zorvane-cli folders")) << "the command is in the usage text";
+}
+
+TEST_F(CliOpml, ImportAndExportKeepTheFolders)
+{
+    WriteStore(Home, {{"Počasí", "https://pocasi.example/rss"}});
+    const TRun run = Cli({"opml", "import", kOpml + "tech-linux-news.opml"});
+    EXPECT_EQ(run.Out, "added 7, skipped 1\n");
+    const QByteArray tree = "Tech / Linux\thttps://novinky.example/rss\n"
+                            "Tech / Linux\thttps://kernel.example/feed\n"
+                            "Tech / Linux\thttps://distro.example/atom.xml\n"
+                            "Tech / Linux\thttps://shell.example/rss\n"
+                            "Tech\thttps://hw.example/rss\n"
+                            "News\thttps://zpravy.example/domov.xml\n"
+                            "News\thttps://zpravy.example/svet.xml\n"
+                            "\thttps://pocasi.example/rss\n";
+    EXPECT_EQ(Cli({"folders"}).Out, tree);
+
+    // Into another store through an exported file: the same tree, the subscribed channel
+    // now in no folder as well.
+    const QString file = Home.path() + "/odbery.opml";
+    EXPECT_EQ(Cli({"opml", "export", file}).ExitCode, 0);
+    EXPECT_EQ(ReadOpmlFile(file.toStdString()).Folders.size(), 3u);
+    QTemporaryDir other;
+    EXPECT_EQ(Cli({"opml", "import", file}, other).Out, "added 8, skipped 0\n");
+    EXPECT_EQ(Cli({"folders"}, other).Out, tree);
+
+    // A file with only folders that are new still adds them.
+    const QString onlyFolders = Home.path() + "/slozky.opml";
+    {
+        QFile out(onlyFolders);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<opml version=\"2.0\"><body><outline text=\"Nová\"/></body></opml>");
+    }
+    EXPECT_EQ(Cli({"opml", "import", onlyFolders}).Out, "added 0, skipped 0\n");
+    EXPECT_TRUE(Cli({"opml", "export", "-"}).Out.contains("<outline text=\"Nová\" title=\"Nová\"/>"));
 }

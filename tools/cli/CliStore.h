@@ -15,6 +15,7 @@ namespace cli {
 struct LoadedStore {
     TDesktop desktop;
     std::vector<std::unique_ptr<TXMLChannel>> channels;
+    std::vector<TFolderRecord> folders; // in tree order; save() writes them
     bool loadFailed = false;
 
     LoadedStore()
@@ -25,6 +26,7 @@ struct LoadedStore {
         });
         try {
             desktop.LoadDocument();
+            folders = desktop.Folders();
         } catch (const EDocumentError& error) {
             loadFailed = true;
             std::cerr << "zorvane-cli: " << error.what() << '\n';
@@ -41,7 +43,17 @@ struct LoadedStore {
         written.reserve(channels.size());
         for (const auto& channel : channels)
             written.push_back(channel.get());
-        desktop.SaveDocument(written);
+        desktop.SaveDocument(written, folders);
+    }
+
+    // The channels' folder paths, in the order of `channels`.
+    std::vector<const std::vector<std::string>*> folderPaths() const
+    {
+        std::vector<const std::vector<std::string>*> paths;
+        paths.reserve(channels.size());
+        for (const auto& channel : channels)
+            paths.push_back(&channel->FolderPath());
+        return paths;
     }
 
     TXMLChannel* channelNumber(const std::string& text) const

@@ -1,9 +1,11 @@
 // Subcommand opml: the stored channels out to an OPML file, and the feeds of an OPML file
-// into data.xml as the program's import adds them (without downloading them).
+// into data.xml as the program's import adds them (without downloading them); both keep
+// the folders.
 
 #include "CliCommands.h"
 #include "CliStore.h"
 
+#include "store/uFolderTree.h"
 #include "store/uOpml.h"
 
 #include <iostream>
@@ -27,17 +29,17 @@ int exportOpml(const std::string& file)
     if (store.loadFailed)
         return 1;
     if (file == "-")
-        std::cout << OpmlDocument(storedOutlines(store), std::time(nullptr)) << std::flush;
+        std::cout << OpmlDocument(storedOutlines(store), std::time(nullptr), store.folders) << std::flush;
     else
-        SaveOpmlFile(file, storedOutlines(store));
+        SaveOpmlFile(file, storedOutlines(store), store.folders);
     return 0;
 }
 
 int importOpml(const std::string& file)
 {
-    std::vector<TOpmlOutline> outlines;
+    TOpmlList list;
     try {
-        outlines = ReadOpmlFile(file);
+        list = ReadOpmlFile(file);
     } catch (const EOpmlError& error) {
         std::cerr << "zorvane-cli: " << file << ": " << error.what() << '\n';
         return 1;
@@ -48,10 +50,12 @@ int importOpml(const std::string& file)
     std::vector<std::string> subscribed;
     for (const auto& channel : store.channels)
         subscribed.push_back(channel->RssLink());
-    const TOpmlSelection selection = SelectNewChannels(outlines, subscribed);
+    const TOpmlSelection selection = SelectNewChannels(list, subscribed);
     for (const TOpmlOutline& outline : selection.NewChannels)
         store.channels.push_back(ChannelFromOutline(outline));
-    if (!selection.NewChannels.empty())
+    const std::size_t foldersBefore = store.folders.size();
+    store.folders = WithFolders(std::move(store.folders), selection.Folders);
+    if (!selection.NewChannels.empty() || store.folders.size() != foldersBefore)
         store.save();
     std::cout << "added " << selection.NewChannels.size() << ", skipped " << selection.Skipped.Total() << '\n';
     return 0;

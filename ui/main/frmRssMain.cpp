@@ -508,6 +508,7 @@ void TfRssMain::FinishChannelLoad()
         ShowErrorMessage(message);
         return;
     }
+    FFolders = FDesktop.Folders();
     TakeOverCarriedLinks();
     FirstRunPending = RssTree->ChannelRowCount() == 0;
     UpdateActionStates();
@@ -696,7 +697,7 @@ void TfRssMain::SaveChannels()
     if (FBackgroundSave)
         FBackgroundSave->WaitForWrite();
     // Each channel is encoded just before it is written, never all of them at once.
-    FDesktop.SaveDocument(ChannelsInTreeOrder());
+    FDesktop.SaveDocument(ChannelsInTreeOrder(), FFolders);
 }
 
 void TfRssMain::SavePlacement()

@@ -4,6 +4,7 @@
 // shutdown. Closing it ends the program.
 
 #include "net/tpDownload.h"
+#include "store/tpFolder.h"
 #include "store/uRefreshSchedule.h"
 #include "store/uSaveSchedule.h"
 #include "ui/main/ChannelTree.h"
@@ -185,10 +186,11 @@ public:
     void AcImportOpmlExecute();
     // Asks for a file and writes every channel into it as OPML, in tree order.
     void AcExportOpmlExecute();
-    // Adds the feeds of the OPML file that are not channels yet; false (after showing
-    // why) when the file cannot be read as OPML, and nothing is added then.
-    bool ImportOpmlFile(const QString& path);
-    // Writes the channels to path; false (after showing why) when that fails.
+    // Adds the feeds of the OPML file that are not channels yet, in the file's folders
+    // under intoFolder (empty: at the top); false (after showing why) when the file cannot
+    // be read as OPML, and nothing is added then.
+    bool ImportOpmlFile(const QString& path, const std::vector<std::string>& intoFolder = {});
+    // Writes the channels, in their folders, to path; false (after showing why) when that fails.
     bool ExportOpmlFile(const QString& path);
     // The message after an import, e.g. "Přidáno 5 kanálů, přeskočeno 2 (…)."
     static QString OpmlImportSummary(int added, const TOpmlSkipped& skipped);
@@ -526,6 +528,8 @@ private:
     // Addresses carried over in the settings became channels; the settings still hold them
     // until they are written after those channels were saved.
     bool FCarriedLinksInSettings = false;
+    // The folders read from data.xml and added by imports, written back with the channels.
+    std::vector<TFolderRecord> FFolders;
 
     TXMLDecoder& FDecoder;
     TDesktop& FDesktop;

@@ -1,9 +1,11 @@
 // The OPML commands of the main window: importing the feeds of an OPML file as new
-// channels, and exporting every channel into an OPML file.
+// channels in the file's folders, and exporting every channel, in its folder, into an
+// OPML file.
 
 #include "ui/main/frmRssMain.h"
 
 #include "store/uAddressLogin.h"
+#include "store/uFolderTree.h"
 #include "store/uOpml.h"
 #include "ui/dialogs/uDlgMessages.h"
 #include "ui/main/uErrorDisplay.h"
@@ -67,12 +69,12 @@ void TfRssMain::AcExportOpmlExecute()
         ExportOpmlFile(path);
 }
 
-bool TfRssMain::ImportOpmlFile(const QString& path)
+bool TfRssMain::ImportOpmlFile(const QString& path, const std::vector<std::string>& intoFolder)
 {
-    std::vector<TOpmlOutline> outlines;
+    TOpmlList list;
     try {
         TBusyCursor busy(*this);
-        outlines = ReadOpmlFile(localPath(path));
+        list = ReadOpmlFile(localPath(path));
     } catch (const EOpmlError& error) {
         ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze importovat jako OPML:\n%2")
                              .arg(path, QString::fromStdString(error.what())));
@@ -80,11 +82,11 @@ bool TfRssMain::ImportOpmlFile(const QString& path)
     }
     // Logins written into the addresses go to the kept logins; the channels are compared
     // and stored by their addresses without them.
-    for (TOpmlOutline& outline : outlines) {
+    for (TOpmlOutline& outline : list.Outlines) {
         outline.XmlUrl = FeedLogins->KeepAddressLogin(outline.XmlUrl);
         outline.HtmlUrl = AddressWithoutLogin(outline.HtmlUrl);
     }
-    const TOpmlSelection selection = SelectNewChannels(outlines, subscribedAddresses(*RssTree));
+    const TOpmlSelection selection = SelectNewChannels(list, subscribedAddresses(*RssTree), intoFolder);
     {
         TBusyCursor busy(*this);
         ApplyProxyValues();
@@ -94,6 +96,10 @@ bool TfRssMain::ImportOpmlFile(const QString& path)
         for (const TOpmlOutline& outline : selection.NewChannels)
             AddChannel(ChannelFromOutline(outline));
         RssTree->setUpdatesEnabled(updates);
+        const std::size_t foldersBefore = FFolders.size();
+        FFolders = WithFolders(std::move(FFolders), selection.Folders);
+        if (FFolders.size() != foldersBefore)
+            DataChanged();
         if (!selection.NewChannels.empty())
             QueueGauge->setEnabled(true);
         UpdateActionStates();
@@ -109,7 +115,7 @@ bool TfRssMain::ExportOpmlFile(const QString& path)
         if (const auto& channel = RssTree->ChannelRowAt(i)->Record.Channel)
             outlines.push_back(OutlineFromChannel(*channel));
     try {
-        SaveOpmlFile(localPath(path), outlines);
+        SaveOpmlFile(localPath(path), outlines, FFolders);
     } catch (const std::exception& error) {
         ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze uložit:\n%2").arg(path, QString::fromStdString(error.what())));
         return false;

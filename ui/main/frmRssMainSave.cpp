@@ -94,7 +94,7 @@ void TfRssMain::SaveTimerTimer()
         if (const TChannelRow* row = RssTree->ChannelRowAt(i); row->Record.Channel)
             ids.push_back(row->Record.Id);
     SaveSchedule.Started();
-    FBackgroundSave->Start(std::move(ids));
+    FBackgroundSave->Start(std::move(ids), FFolders);
 }
 
 void TfRssMain::BackgroundSaveFinished(const QString& error)

@@ -21,12 +21,13 @@ TBackgroundSave::~TBackgroundSave()
     WaitForWrite();
 }
 
-void TBackgroundSave::Start(std::vector<std::int32_t> channelIds)
+void TBackgroundSave::Start(std::vector<std::int32_t> channelIds, std::vector<TFolderRecord> folders)
 {
     Q_ASSERT(!FRunning);
     WaitForWrite();
     FRunning = true;
     FIds = std::move(channelIds);
+    FFolders = std::move(folders);
     FCopied = 0;
     FCopies.clear();
     FCopies.reserve(FIds.size());
@@ -51,14 +52,14 @@ void TBackgroundSave::copySlice()
 void TBackgroundSave::write()
 {
     FIds.clear();
-    FThread = std::thread([this, channels = std::move(FCopies)] {
+    FThread = std::thread([this, channels = std::move(FCopies), folders = std::move(FFolders)]() mutable {
         QString error;
         try {
             std::vector<const TXMLChannel*> written;
             written.reserve(channels.size());
             for (const auto& channel : channels)
                 written.push_back(channel.get());
-            FDesktop.SaveDocument(written);
+            FDesktop.SaveDocument(written, std::move(folders));
         } catch (const std::exception& failure) {
             error = QString::fromStdString(failure.what());
             if (error.isEmpty())
@@ -67,6 +68,7 @@ void TBackgroundSave::write()
         QMetaObject::invokeMethod(this, [this, error] { ended(error); }, Qt::QueuedConnection);
     });
     FCopies.clear();
+    FFolders.clear();
 }
 
 bool TBackgroundSave::Copying() const

@@ -6,6 +6,7 @@
 
 #include "store/dmDesktop.h"
 #include "store/tpChannel.h"
+#include "store/tpFolder.h"
 
 #include <QObject>
 #include <QString>
@@ -34,8 +35,9 @@ public:
     static constexpr int CopySliceMs = 8;
 
     // Copies the channels with these identifiers, in this order (one deleted meanwhile is
-    // left out), and writes them as TDesktop::SaveDocument does. Only when none runs.
-    void Start(std::vector<std::int32_t> channelIds);
+    // left out), and writes them with the folders as TDesktop::SaveDocument does. Only
+    // when none runs.
+    void Start(std::vector<std::int32_t> channelIds, std::vector<TFolderRecord> folders = {});
     // From Start until Finished has been emitted (or the copy was dropped).
     bool Running() const { return FRunning; }
     // While the channels are being copied, before the thread writes.
@@ -62,6 +64,7 @@ private:
     std::vector<std::int32_t> FIds;
     std::size_t FCopied = 0; // how many of FIds have been looked at
     std::vector<std::unique_ptr<TXMLChannel>> FCopies;
+    std::vector<TFolderRecord> FFolders;
     std::thread FThread;
     bool FRunning = false;
 };

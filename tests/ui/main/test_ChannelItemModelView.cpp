@@ -89,6 +89,9 @@ TEST_F(ChannelItemModelView, FolderDroppedIntoItsOwnSubFolderIsRefused)
 
 int main(int argc, char** argv)
 {
+    // Also when the test list is read at build time, outside ctest's environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

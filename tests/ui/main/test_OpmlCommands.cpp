@@ -131,10 +131,68 @@ TEST_F(OpmlCommandsTest, ImportAddsDarkRowsThatTheirDownloadsFillAndSaysWhatWasS
     EXPECT_EQ(Row(2)->Record.Title, "Jiný z webu");
     EXPECT_EQ(Server.Hits("/subscribed.xml"), 0);
 
+    // The file's folder is kept: data.xml holds the folders first.
     ASSERT_TRUE(CloseWindow());
     const auto saved = ReadDataXml();
     ASSERT_EQ(saved.size(), 3u);
-    EXPECT_EQ(saved[1]->RssLink(), Server.Url("/new.xml"));
+    EXPECT_EQ(saved[0]->RssLink(), Server.Url("/new.xml"));
+    EXPECT_EQ(saved[0]->FolderPath(), std::vector<std::string>{"Složka"});
+    EXPECT_EQ(saved[1]->RssLink(), Server.Url("/subscribed.xml"));
+}
+
+TEST_F(OpmlCommandsTest, EightFeedsInFoldersOneSubscribedKeepTheirFoldersThroughRestarts)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> feeds = {
+        {"/l1.xml", {"Tech", "Linux"}}, {"/l2.xml", {"Tech", "Linux"}}, {"/l3.xml", {"Tech", "Linux"}},
+        {"/l4.xml", {"Tech", "Linux"}}, {"/t1.xml", {"Tech"}},          {"/n1.xml", {"News"}},
+        {"/n2.xml", {"News"}},          {"/n3.xml", {"News"}}};
+    for (const auto& [path, folder] : feeds)
+        Server.Add(path, testnet::Body(RssFeed("Kanál " + path, {})));
+    WriteDataXml({{"Odebíraný", Server.Url("/n3.xml"), {}}});
+    Answer = Files.filePath("odbery.opml");
+    std::string linux;
+    for (const char* path : {"/l1.xml", "/l2.xml", "/l3.xml", "/l4.xml"})
+        linux += Outline(path, path);
+    WriteFile(Answer, "<?xml version=\"1.0\"?><opml version=\"2.0\"><body><outline text=\"Tech\" title=\"Tech\">"
+                      "<outline text=\"Linux\" title=\"Linux\">" + linux + "</outline>" + Outline("t1", "/t1.xml") +
+                      "</outline><outline text=\"News\" title=\"News\">" + Outline("n1", "/n1.xml") +
+                      Outline("n2", "/n2.xml") + Outline("n3", "/n3.xml") + "</outline><outline text=\"Prázdná\"/>"
+                      "</body></opml>");
+    TfRssMain& window = CreateWindow();
+    EXPECT_EQ(Run(window.AcImportOpml).Text, "Přidáno 7 kanálů, přeskočeno 1 (už odebírané: 1).");
+    ASSERT_TRUE(WaitUntil([&] {
+        window.UpdateTimerTimer();
+        for (int i = 1; i < Window->RssTree->ChannelRowCount(); ++i) // the new ones
+            if (Row(i)->Record.Pending)
+                return false;
+        return true;
+    }));
+
+    // Each channel keeps its folder through the window's save and the next start's, and
+    // the empty folder is written back as well.
+    const auto folderOf = [](const std::vector<std::unique_ptr<TXMLChannel>>& channels, const std::string& address) {
+        for (const auto& channel : channels)
+            if (channel->RssLink() == address)
+                return channel->FolderPath();
+        return std::vector<std::string>{"<missing>"};
+    };
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "after the import" : "after a restart");
+        ASSERT_TRUE(CloseWindow());
+        DestroyWindow();
+        const auto saved = ReadDataXml();
+        ASSERT_EQ(saved.size(), 8u);
+        for (const auto& [path, folder] : feeds)
+            EXPECT_EQ(folderOf(saved, Server.Url(path)), path == "/n3.xml" ? std::vector<std::string>{} : folder)
+                << path;
+        TDesktop desktop(DataFile().toStdString());
+        desktop.LoadDocument();
+        std::string folders;
+        for (const TFolderRecord& folder : desktop.Folders())
+            folders += folder.Path.back() + " ";
+        EXPECT_EQ(folders, "Tech Linux News Prázdná ");
+        CreateWindow();
+    }
 }
 
 TEST_F(OpmlCommandsTest, ExportWritesTheTreeInOrderAndTheDialogsRememberTheFolder)
@@ -149,7 +207,7 @@ TEST_F(OpmlCommandsTest, ExportWritesTheTreeInOrderAndTheDialogsRememberTheFolde
     EXPECT_EQ(Asked[0].Action, TOpmlFileAction::Export);
     EXPECT_TRUE(Asked[0].StartPath.endsWith("/zorvane.opml")) << Asked[0].StartPath.toStdString();
     EXPECT_TRUE(Errors.empty());
-    const auto outlines = ReadOpmlFile(Answer.toStdString());
+    const auto outlines = ReadOpmlFile(Answer.toStdString()).Outlines;
     ASSERT_EQ(outlines.size(), 2u);
     EXPECT_EQ(outlines[0].Title, "Druhý & spol.");
     EXPECT_EQ(outlines[0].XmlUrl, "http://example.cz/2.xml");

@@ -347,3 +347,33 @@ TEST_F(SaveWhileRunningTest, AFailedSaveIsShownInTheStatusBarAndTriedAgainLater)
     EXPECT_TRUE(window.StatusText->text().isEmpty()) << "the failure is not shown after a save that worked";
     EXPECT_TRUE(Errors.empty());
 }
+
+TEST_F(SaveWhileRunningTest, ASaveWhileTheWindowRunsKeepsTheFolders)
+{
+    {
+        TDesktop desktop(DataFile().toStdString());
+        std::vector<std::unique_ptr<TXMLChannel>> channels;
+        for (const TChannelFixture& fixture : TwoChannels())
+            channels.push_back(MakeChannel(fixture));
+        channels[1]->SetFolderPath({"Sport", "Zimní"});
+        desktop.SaveDocument({channels[0].get(), channels[1].get()}, {{{"Sport"}, false}, {{"Prázdná"}}});
+    }
+    TfRssMain& window = CreateWindowOnTestClock();
+    ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
+    ASSERT_EQ(window.RssTree->ChannelRowCount(), 2);
+    window.RssTree->setCurrentItem(Row(0)->child(0)); // Fotbal: the folder comes first in the file
+    ASSERT_TRUE(SaveAfter(TSaveSchedule::QuietMs));
+
+    TDesktop desktop(DataFile().toStdString());
+    std::vector<std::unique_ptr<TXMLChannel>> saved;
+    desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel> c) { saved.push_back(std::move(c)); });
+    desktop.LoadDocument();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]->FolderPath(), (std::vector<std::string>{"Sport", "Zimní"}));
+    EXPECT_EQ(saved[0]->Article(0)->Status(), asRead) << "the change was written";
+    EXPECT_EQ(saved[1]->FolderPath(), std::vector<std::string>{});
+    std::string folders;
+    for (const TFolderRecord& folder : desktop.Folders())
+        folders += (folder.Expanded ? "" : "-") + folder.Path.back() + " ";
+    EXPECT_EQ(folders, "-Sport Zimní Prázdná ");
+}
