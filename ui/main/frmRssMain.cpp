@@ -17,6 +17,7 @@
 #include "ui/main/uOwnPageContent.h"
 #include "ui/browser/uOwnPages.h"
 #include "ui/main/uQueueGauge.h"
+#include "ui/main/uReopenPages.h"
 #include "ui/main/uShortcuts.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
@@ -427,7 +428,10 @@ void TfRssMain::FormCreate()
         },
         [this] { return StartPageChannels(); }});
     HomeUrl = StartPageAddress().toString();
-    OpenStartPage();
+    // Kept channel pages need the channels; the others open before the channels are read.
+    const TOpenPages kept = KeptPagesAtStart();
+    if (!AnyChannelPage(kept))
+        OpenFirstPages(kept);
     RssTree->SetFontSize(FontSize);
 
     UpdateTimer->start();
@@ -435,6 +439,10 @@ void TfRssMain::FormCreate()
     ScheduleTimer->start();
     CreateBackgroundSave();
     StartChannelLoad();
+    if (AnyChannelPage(kept)) {
+        CompleteChannelLoad();
+        OpenFirstPages(kept);
+    }
 }
 
 void TfRssMain::StartChannelLoad()
@@ -654,6 +662,7 @@ void TfRssMain::closeEvent(QCloseEvent* event)
 bool TfRssMain::FormCloseQuery()
 {
     Splitter->SetPanelWidth(Splitter->RememberedWidth());
+    KeepOpenPages();
     try {
         FData.SaveStoredValues();
     } catch (const std::exception& error) {
