@@ -393,12 +393,13 @@ void TfRssMain::FormCreate()
     CreatePagesList();
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // Drawn for the screen's scale, so that a scaled screen gets sharp lamps and marks.
-    const qreal scale = devicePixelRatioF();
-    RssTree->SetIcons({TImageLists::TreeImage(TTreeImage::PendingLamp, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::FreshLamp, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::NewMark, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::UnreadMark, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::FailedLamp, 16, scale)});
+    RssTree->SetIconSource([](qreal scale) -> TTreeIcons {
+        return {TImageLists::TreeImage(TTreeImage::PendingLamp, 16, scale),
+                TImageLists::TreeImage(TTreeImage::FreshLamp, 16, scale),
+                TImageLists::TreeImage(TTreeImage::NewMark, 16, scale),
+                TImageLists::TreeImage(TTreeImage::UnreadMark, 16, scale),
+                TImageLists::TreeImage(TTreeImage::FailedLamp, 16, scale)};
+    });
     LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     DownloadQueue = new TDownloadQueue(
