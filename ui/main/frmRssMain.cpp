@@ -44,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -580,7 +581,8 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
         TPlacementRect r = stored;
         if (opensOn) {
             const QRect area = opensOn->availableGeometry();
-            r = FitOntoArea(stored, {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+            r = FitFrameOntoArea(stored, FrameMarginsBeforeShow(),
+                                 {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
         }
         setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     } else {
@@ -603,6 +605,15 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
         break;
     }
     // The toolbar spans the window here, so the stored placement leaves its width alone.
+}
+
+TFrameMargins TfRssMain::FrameMarginsBeforeShow()
+{
+    // A window system that knows the frame of a window not shown yet reports it once the
+    // window exists; one that learns it only when the window is shown reports none.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return {frame.left(), frame.top(), frame.right(), frame.bottom()};
 }
 
 void TfRssMain::ApplyFirstPlacement()

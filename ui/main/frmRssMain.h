@@ -52,6 +52,7 @@ class TTrayMenu;
 class TToolbarFit;
 class TTreeSplitter;
 struct TRestoredPlacement;
+struct TFrameMargins;
 
 namespace support {
 class TOneInstance;
@@ -420,6 +421,8 @@ private:
     bool FormCloseQuery();
     void SavePlacement();
     void ApplyPlacement(const TRestoredPlacement& placement);
+    // The frame the window system puts around the window, where it is known before the show.
+    TFrameMargins FrameMarginsBeforeShow();
     // Without a stored placement: about 70% of the screen (wider when the toolbar needs it), centred.
     void ApplyFirstPlacement();
     void Timer1Timer();
