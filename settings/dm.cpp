@@ -126,6 +126,8 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         {"KeepInTray", false},
         // The program's own pages (the channel page) load images from the web.
         {"LoadWebImages", true},
+        // The browser pages open at the close come back at the next start.
+        {"RestorePages", true},
     };
     return defs;
 }
@@ -190,6 +192,7 @@ void TData::RestoreStoredValues()
         return;
     if (auto lines = readLinks(store))
         Links = std::move(*lines);
+    OpenPages = ReadOpenPages(store);
     const auto& defs = StoredSettingDefs();
     for (std::size_t i = 0; i < defs.size(); ++i) {
         const auto stored = store.ReadString(DataSection, defs[i].Name);
@@ -210,6 +213,7 @@ void TData::SaveStoredValues()
         for (std::size_t i = 0; i < Links.size(); ++i)
             store.WriteString(LinksSection, "Item" + std::to_string(i), Links[i]);
     }
+    WriteOpenPages(store, OpenPages);
     const auto& defs = StoredSettingDefs();
     for (std::size_t i = 0; i < defs.size(); ++i)
         store.WriteString(DataSection, defs[i].Name, ScrambleValue(FValues[i].AsText()));

@@ -4,6 +4,7 @@
 // The settings live in the per-user key store under DataModul, scrambled.
 
 #include "settings/rssTypes.h"
+#include "settings/uOpenPages.h"
 
 #include <stdexcept>
 #include <string>
@@ -55,11 +56,11 @@ public:
     // Replaces the in-memory value; the store changes at the next SaveStoredValues.
     void SetStoredValue(const std::string& name, TStoredValue value);
 
-    // Reads FormVersion, Links and the settings from the store. Every setting
+    // Reads FormVersion, Links, the kept pages and the settings from the store. Every setting
     // becomes text: the stored one, or its default's text form when absent or when it
     // does not read as the setting's kind.
     void RestoreStoredValues();
-    // Writes FormVersion, Links and the settings; throws platform::EKeyStoreError
+    // Writes FormVersion, Links, the kept pages and the settings; throws platform::EKeyStoreError
     // when the store cannot be written.
     void SaveStoredValues();
 
@@ -68,6 +69,9 @@ public:
 
     // Channel addresses found in the store, one per line, for the main window to take over.
     std::vector<std::string> Links;
+
+    // The browser pages open at the last close, for the next start (when RestorePages is on).
+    TOpenPages OpenPages;
 
 private:
     std::size_t IndexOf(const std::string& name) const;

@@ -52,6 +52,16 @@ TPlacementRect FitOntoArea(const TPlacementRect& rect, const TPlacementRect& are
     return {left, top, left + width, top + height};
 }
 
+TPlacementRect FitFrameOntoArea(const TPlacementRect& rect, const TFrameMargins& frame, const TPlacementRect& area)
+{
+    const TPlacementRect framed{rect.Left - frame.Left, rect.Top - frame.Top, rect.Right + frame.Right,
+                                rect.Bottom + frame.Bottom};
+    const TPlacementRect fitted = FitOntoArea(framed, area);
+    const int left = fitted.Left + frame.Left;
+    const int top = fitted.Top + frame.Top;
+    return {left, top, std::max(fitted.Right - frame.Right, left + 1), std::max(fitted.Bottom - frame.Bottom, top + 1)};
+}
+
 TPlacementStore::TPlacementStore(platform::TKeyStore& store, std::string section)
     : FStore(store), FSection(std::move(section))
 {

@@ -57,6 +57,15 @@ struct TRestoredPlacement {
 // (the screen it opens on, without its panels). An area of no size leaves it as it is.
 TPlacementRect FitOntoArea(const TPlacementRect& rect, const TPlacementRect& area);
 
+// The frame the window system draws around a window's own rectangle, on each side.
+struct TFrameMargins {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The window's own rectangle moved, and made smaller where it must, so that its frame
+// lies wholly within area (FitOntoArea of the framed rectangle, without the frame again).
+TPlacementRect FitFrameOntoArea(const TPlacementRect& rect, const TFrameMargins& frame, const TPlacementRect& area);
+
 class TPlacementStore {
 public:
     explicit TPlacementStore(platform::TKeyStore& store, std::string section = "MainWin");

@@ -10,7 +10,7 @@ namespace {
 
 const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
                                     "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles",
-                                    "DefaultAutoLoad", "KeepInTray", "LoadWebImages"};
+                                    "DefaultAutoLoad", "KeepInTray", "LoadWebImages", "RestorePages"};
 
 using DataTest = TempConfigTest;
 
@@ -40,6 +40,7 @@ TEST(StoredSettings, InTableOrderWithDefaultsOfTheirKinds)
     EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad"), TStoredValue(0));
     EXPECT_EQ(data.GetStoredValue("KeepInTray"), TStoredValue(false));
     EXPECT_EQ(data.GetStoredValue("LoadWebImages"), TStoredValue(true));
+    EXPECT_EQ(data.GetStoredValue("RestorePages"), TStoredValue(true));
     for (const char* name : {"ProxyHost", "ProxyPort", "ProxyUser", "ProxyPwd"})
         EXPECT_EQ(data.GetStoredValue(name), TStoredValue("")) << name;
     EXPECT_TRUE(data.Links.empty());
@@ -76,7 +77,7 @@ TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAll)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True", "True"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -128,7 +129,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False", "False"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -141,6 +142,7 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
         data.SetStoredValue("DefaultAutoLoad", 5);
         data.SetStoredValue("KeepInTray", true);
         data.SetStoredValue("LoadWebImages", false);
+        data.SetStoredValue("RestorePages", false);
         data.SaveStoredValues();
     }
     TData data;
@@ -161,6 +163,8 @@ TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)
     EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad").AsInteger(), 0) << "no default interval, as before";
     EXPECT_FALSE(data.GetStoredValue("KeepInTray").AsBoolean()) << "a close ends the program, as before";
     EXPECT_EQ(data.GetStoredValue("LoadWebImages").AsText(), "True");
+    EXPECT_EQ(data.GetStoredValue("RestorePages").AsText(), "True") << "pages come back unless turned off";
+    EXPECT_TRUE(data.OpenPages.Pages.empty());
 }
 
 TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)

@@ -185,3 +185,22 @@ TEST(Placement, FittedOntoTheScreenItOpensOn)
     for (const TCase& c : cases)
         EXPECT_EQ(FitOntoArea(c.stored, c.area), c.fitted) << c.what;
 }
+
+TEST(Placement, TheFrameAroundTheWindowIsFittedToo)
+{
+    const TPlacementRect screen{0, 0, 1600, 1000};
+    const TFrameMargins frame{4, 30, 4, 4}; // a title bar above, thin edges elsewhere
+    struct TCase {
+        const char* what;
+        TPlacementRect stored, fitted;
+    };
+    const TCase cases[] = {
+        {"framed inside: as it is", {100, 50, 900, 650}, {100, 50, 900, 650}},
+        {"at the top-left corner: the frame comes in", {0, 0, 800, 600}, {4, 30, 804, 630}},
+        {"at the right and bottom edges", {800, 400, 1600, 1000}, {796, 396, 1596, 996}},
+        {"as large as the screen: smaller by the frame", {0, 0, 1600, 1000}, {4, 30, 1596, 996}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(FitFrameOntoArea(c.stored, frame, screen), c.fitted) << c.what;
+    EXPECT_EQ(FitFrameOntoArea({0, 0, 1600, 1000}, {}, screen), (TPlacementRect{0, 0, 1600, 1000})) << "no frame";
+}

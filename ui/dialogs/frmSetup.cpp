@@ -81,6 +81,8 @@ void TfSetup::CreateControls()
     ChxNotifyNewArticles->setToolTip(
         QStringLiteral("Zpráva v oznamovací oblasti, když aktualizace přinese nové články a okno je skryté"));
     ChxLoadWebImages = new QCheckBox(QStringLiteral("Načítat obrázky z webu"), content);
+    ChxRestorePages = new QCheckBox(QStringLiteral("Při spuštění znovu otevřít stránky z minula"), content);
+    ChxRestorePages->setToolTip(QStringLiteral("Stránky otevřené při zavření okna se při dalším spuštění otevřou znovu"));
     auto* textSizeLabel = new QLabel(QStringLiteral("Velikost textu v seznamu kanálů"), content);
     CbTextSize = new QComboBox(content);
     CbTextSize->addItems({QStringLiteral("Malé"), QStringLiteral("Normální"), QStringLiteral("Velké")});
@@ -123,7 +125,8 @@ void TfSetup::CreateControls()
     grid->addWidget(CbDefaultInterval, 3, 1);
     grid->addWidget(ChxKeepInTray, 4, 0, 1, 2);
     grid->addWidget(ChxLoadWebImages, 5, 0, 1, 2);
-    grid->addWidget(GroupBox1, 6, 0, 1, 2);
+    grid->addWidget(ChxRestorePages, 6, 0, 1, 2);
+    grid->addWidget(GroupBox1, 7, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -135,10 +138,10 @@ void TfSetup::CreateControls()
 
     QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, EdProxyHost, EdProxyPort, EdProxyUser,
                         EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray,
-                        ChxLoadWebImages};
+                        ChxLoadWebImages, ChxRestorePages};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* previous = ChxLoadWebImages;
+    QWidget* previous = ChxRestorePages;
     for (QPushButton* button : qzDialogButtons1->ButtonList()) {
         setTabOrder(previous, button);
         previous = button;
@@ -160,6 +163,7 @@ void TfSetup::FormCreate()
     CbDefaultInterval->setCurrentIndex(std::clamp(storedInteger(FData, "DefaultAutoLoad", 0), 0,
                                                   CbDefaultInterval->count() - 1));
     ChxLoadWebImages->setChecked(storedBoolean(FData, "LoadWebImages", true));
+    ChxRestorePages->setChecked(storedBoolean(FData, "RestorePages", true));
     CheckButtons();
 }
 
@@ -193,6 +197,7 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("DefaultAutoLoad", CbDefaultInterval->currentIndex());
     FData.SetStoredValue("KeepInTray", ChxKeepInTray->isChecked());
     FData.SetStoredValue("LoadWebImages", ChxLoadWebImages->isChecked());
+    FData.SetStoredValue("RestorePages", ChxRestorePages->isChecked());
 }
 
 void TfSetup::done(int result)

@@ -1,7 +1,8 @@
 #pragma once
 // The settings dialog: the stored settings (refresh at start-up, text size of the
 // channel list, new windows into tab pages, the proxy, the message about new articles, the
-// default update interval, running on in the notification area) and the offline state of the current browser page. The controls are filled from the settings once, when the dialog
+// default update interval, running on in the notification area, the pages coming back at
+// the next start) and the offline state of the current browser page. The controls are filled from the settings once, when the dialog
 // is created, and keep their contents between showings; only OK stores them.
 
 #include "ui/dialogs/qzDialogButtons.h"
@@ -51,6 +52,7 @@ public:
     QCheckBox* ChxLoadWebImages = nullptr;
     QCheckBox* ChxNotifyNewArticles = nullptr;
     QCheckBox* ChxKeepInTray = nullptr; // KeepInTray
+    QCheckBox* ChxRestorePages = nullptr; // RestorePages
     QComboBox* CbTextSize = nullptr; // "Malé", "Normální", "Velké" = FontSize 0, 1, 2
     // The update interval of channels without their own: the names of the interval codes
     // 0 ("Vypnuto") to 9 = DefaultAutoLoad.

@@ -75,10 +75,29 @@ TRssTree::TRssTree(QWidget* parent) : QTreeWidget(parent)
 
 TRssTree::~TRssTree() = default;
 
-void TRssTree::SetIcons(TTreeIcons icons)
+void TRssTree::SetIconSource(TIconSource source)
 {
-    FIcons = std::move(icons);
+    FIconSource = std::move(source);
+    FIconScale = 0;
+    FitIconsToScale();
+}
+
+void TRssTree::FitIconsToScale()
+{
+    const qreal scale = devicePixelRatioF();
+    if (!FIconSource || qFuzzyCompare(scale, FIconScale))
+        return;
+    FIcons = FIconSource(scale);
+    FIconScale = scale;
     viewport()->update();
+}
+
+bool TRssTree::event(QEvent* event)
+{
+    // Sent to every widget of a window that has moved to another screen.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        FitIconsToScale();
+    return QTreeWidget::event(event);
 }
 
 QFont TRssTree::RowFont(bool bold, bool underline) const
@@ -400,6 +419,8 @@ void TRssTree::expandFocusedRow(QTreeWidgetItem* now, QTreeWidgetItem* before)
 
 void TRssTree::paintEvent(QPaintEvent* event)
 {
+    // A scale that changed without a change of screen shows here first.
+    FitIconsToScale();
     QTreeWidget::paintEvent(event);
     if (topLevelItemCount() == 0)
         paintEmptyTreeText();

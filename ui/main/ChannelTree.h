@@ -127,7 +127,12 @@ public:
     QFont RowFont(bool bold, bool underline) const;
 
     const TTreeIcons& Icons() const { return FIcons; }
-    void SetIcons(TTreeIcons icons);
+    // Draws the icons for a screen scale (device pixel ratio). The tree draws them for its
+    // screen's scale now and again whenever it is shown at another one (the window moved to
+    // another screen, the screen's scale changed).
+    using TIconSource = std::function<TTreeIcons(qreal scale)>;
+    void SetIconSource(TIconSource source);
+    qreal IconScale() const { return FIconScale; }
 
     int ChannelRowCount() const { return topLevelItemCount(); }
     TChannelRow* ChannelRowAt(int index) const;
@@ -183,6 +188,7 @@ signals:
     void RowOpenRequested(QTreeWidgetItem* row);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -196,9 +202,13 @@ private:
     void expandFocusedRow(QTreeWidgetItem* now, QTreeWidgetItem* before);
     void showHint(const QPoint& viewportPos);
     void paintEmptyTreeText();
+    // The icons drawn again when the tree's scale is not the one they were drawn for.
+    void FitIconsToScale();
 
     int FFontSize = 1;
     TTreeIcons FIcons;
+    TIconSource FIconSource;
+    qreal FIconScale = 0; // the scale FIcons were drawn for
     bool FRemovingRows = false;
     bool FKeyboardActing = false;
     QPersistentModelIndex FHotIndex;

@@ -18,6 +18,7 @@
 #include "ui/main/uOwnPageContent.h"
 #include "ui/browser/uOwnPages.h"
 #include "ui/main/uQueueGauge.h"
+#include "ui/main/uReopenPages.h"
 #include "ui/main/uShortcuts.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
@@ -44,6 +45,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -393,12 +395,13 @@ void TfRssMain::FormCreate()
     CreatePagesList();
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // Drawn for the screen's scale, so that a scaled screen gets sharp lamps and marks.
-    const qreal scale = devicePixelRatioF();
-    RssTree->SetIcons({TImageLists::TreeImage(TTreeImage::PendingLamp, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::FreshLamp, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::NewMark, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::UnreadMark, 16, scale),
-                       TImageLists::TreeImage(TTreeImage::FailedLamp, 16, scale)});
+    RssTree->SetIconSource([](qreal scale) -> TTreeIcons {
+        return {TImageLists::TreeImage(TTreeImage::PendingLamp, 16, scale),
+                TImageLists::TreeImage(TTreeImage::FreshLamp, 16, scale),
+                TImageLists::TreeImage(TTreeImage::NewMark, 16, scale),
+                TImageLists::TreeImage(TTreeImage::UnreadMark, 16, scale),
+                TImageLists::TreeImage(TTreeImage::FailedLamp, 16, scale)};
+    });
     LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     CreateFeedLogins();
@@ -429,7 +432,10 @@ void TfRssMain::FormCreate()
         },
         [this] { return StartPageChannels(); }});
     HomeUrl = StartPageAddress().toString();
-    OpenStartPage();
+    // Kept channel pages need the channels; the others open before the channels are read.
+    const TOpenPages kept = KeptPagesAtStart();
+    if (!AnyChannelPage(kept))
+        OpenFirstPages(kept);
     RssTree->SetFontSize(FontSize);
 
     UpdateTimer->start();
@@ -437,6 +443,10 @@ void TfRssMain::FormCreate()
     ScheduleTimer->start();
     CreateBackgroundSave();
     StartChannelLoad();
+    if (AnyChannelPage(kept)) {
+        CompleteChannelLoad();
+        OpenFirstPages(kept);
+    }
 }
 
 void TfRssMain::StartChannelLoad()
@@ -579,7 +589,8 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
         TPlacementRect r = stored;
         if (opensOn) {
             const QRect area = opensOn->availableGeometry();
-            r = FitOntoArea(stored, {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+            r = FitFrameOntoArea(stored, FrameMarginsBeforeShow(),
+                                 {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
         }
         setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     } else {
@@ -602,6 +613,15 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
         break;
     }
     // The toolbar spans the window here, so the stored placement leaves its width alone.
+}
+
+TFrameMargins TfRssMain::FrameMarginsBeforeShow()
+{
+    // A window system that knows the frame of a window not shown yet reports it once the
+    // window exists; one that learns it only when the window is shown reports none.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return {frame.left(), frame.top(), frame.right(), frame.bottom()};
 }
 
 void TfRssMain::ApplyFirstPlacement()
@@ -662,6 +682,7 @@ void TfRssMain::closeEvent(QCloseEvent* event)
 bool TfRssMain::FormCloseQuery()
 {
     Splitter->SetPanelWidth(Splitter->RememberedWidth());
+    KeepOpenPages();
     try {
         FData.SaveStoredValues();
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 // shutdown. Closing it ends the program.
 
 #include "net/tpDownload.h"
+#include "settings/uOpenPages.h"
 #include "store/tpFolder.h"
 #include "store/uRefreshSchedule.h"
 #include "store/uSaveSchedule.h"
@@ -54,6 +55,7 @@ class TTrayMenu;
 class TToolbarFit;
 class TTreeSplitter;
 struct TRestoredPlacement;
+struct TFrameMargins;
 
 namespace support {
 class TOneInstance;
@@ -267,6 +269,12 @@ public:
     void AcGoBlogHomeExecute();
     void AcChannelToWinExecute();
 
+    // ---- pages kept for the next start (frmRssMainReopen.cpp) ----
+    // RestorePages: the pages open at the close come back at the next start.
+    bool RestoresPages() const;
+    // The pages open now as the next start reopens them.
+    TOpenPages PagesToKeepNow() const;
+
     // ---- start-up and shutdown ----
     // data.xml is read on a thread while the window shows the channels read so far; the
     // window is built with the first screenful. Whatever works on the whole set of
@@ -424,6 +432,8 @@ private:
     bool FormCloseQuery();
     void SavePlacement();
     void ApplyPlacement(const TRestoredPlacement& placement);
+    // The frame the window system puts around the window, where it is known before the show.
+    TFrameMargins FrameMarginsBeforeShow();
     // Without a stored placement: about 70% of the screen (wider when the toolbar needs it), centred.
     void ApplyFirstPlacement();
     void Timer1Timer();
@@ -463,6 +473,15 @@ private:
     void LoadTypedUrls();
     void CreatePagesList();
     void OpenStartPage();
+    // The kept pages the start reopens; none with RestorePages off.
+    TOpenPages KeptPagesAtStart() const;
+    // The kept pages that still come back, the active one loading; the start page when
+    // none does (or only the start page).
+    void OpenFirstPages(const TOpenPages& kept);
+    // A page that came back loads when it is first shown.
+    void LoadWaitingPage();
+    // Before the settings are written at the close.
+    void KeepOpenPages();
     void SaveTypedUrls();
     // Opens an article row in the current page; focusPage gives the page the keyboard focus.
     void OpenArticleRow(QTreeWidgetItem* row, bool focusPage);

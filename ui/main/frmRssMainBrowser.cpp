@@ -158,6 +158,7 @@ QString TfRssMain::PageCaption(int index) const
 void TfRssMain::TabSetChange()
 {
     // The tab widget has shown the active tab's frame and hidden the others.
+    LoadWaitingPage();
     UpdateActionStates();
 }
 

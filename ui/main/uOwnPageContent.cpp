@@ -26,6 +26,11 @@ std::optional<QByteArray> fileBytes(const QString& path)
     return file.readAll();
 }
 
+bool isOwnPageOfHost(const QUrl& url, const char* host)
+{
+    return browser::IsOwnAddress(url) && url.host().compare(QLatin1String(host), Qt::CaseInsensitive) == 0;
+}
+
 // The channel id of zorvane://channel/<id>.
 std::optional<std::int32_t> channelIdOf(const QUrl& url)
 {
@@ -91,6 +96,23 @@ QUrl StartPageAddress()
 QUrl HelpPageAddress()
 {
     return browser::OwnAddress(HelpHost);
+}
+
+std::optional<std::int32_t> ChannelIdOfPage(const QUrl& address)
+{
+    if (!isOwnPageOfHost(address, ChannelHost))
+        return std::nullopt;
+    return channelIdOf(address);
+}
+
+bool IsStartPage(const QUrl& address)
+{
+    return isOwnPageOfHost(address, StartHost);
+}
+
+bool IsHelpPage(const QUrl& address)
+{
+    return isOwnPageOfHost(address, HelpHost);
 }
 
 TOwnPageContent::TOwnPageContent(TOwnPageSources sources) : FSources(std::move(sources))

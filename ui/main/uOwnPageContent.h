@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TXMLChannel;
 
@@ -19,6 +20,12 @@ inline constexpr char OwnStyleSheetAddress[] = "zorvane://style/zorvane.css";
 QUrl ChannelPageAddress(std::int32_t channelId);
 QUrl StartPageAddress();
 QUrl HelpPageAddress();
+
+// The channel id of a channel page's address; nothing for any other address.
+std::optional<std::int32_t> ChannelIdOfPage(const QUrl& address);
+// Whether an address is the start page's or the help page's.
+bool IsStartPage(const QUrl& address);
+bool IsHelpPage(const QUrl& address);
 
 // Where the pages take what they show from; asked each time a page is asked for.
 struct TOwnPageSources {

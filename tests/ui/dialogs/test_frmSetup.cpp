@@ -74,6 +74,8 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_FALSE(dialog.ChxKeepInTray->isChecked()) << "a close ends the program";
     EXPECT_EQ(dialog.ChxLoadWebImages->text(), "Načítat obrázky z webu");
     EXPECT_TRUE(dialog.ChxLoadWebImages->isChecked()) << "on by default";
+    EXPECT_EQ(dialog.ChxRestorePages->text(), "Při spuštění znovu otevřít stránky z minula");
+    EXPECT_TRUE(dialog.ChxRestorePages->isChecked()) << "on by default";
     for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_FALSE(edit->isEnabled());
@@ -102,6 +104,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
         earlier.SetStoredValue("DefaultAutoLoad", 9);
         earlier.SetStoredValue("KeepInTray", true);
         earlier.SetStoredValue("LoadWebImages", false);
+        earlier.SetStoredValue("RestorePages", false);
         earlier.SaveStoredValues();
     }
     TData data;
@@ -120,6 +123,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
     EXPECT_EQ(dialog.CbDefaultInterval->currentText(), "1 denně");
     EXPECT_TRUE(dialog.ChxKeepInTray->isChecked());
     EXPECT_FALSE(dialog.ChxLoadWebImages->isChecked());
+    EXPECT_FALSE(dialog.ChxRestorePages->isChecked());
 }
 
 TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
@@ -163,6 +167,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
         dialog.CbDefaultInterval->setCurrentIndex(5);
         dialog.ChxKeepInTray->setChecked(true);
         dialog.ChxLoadWebImages->setChecked(false);
+        dialog.ChxRestorePages->setChecked(false);
     }), mrOk);
     EXPECT_EQ(hostWhileOpen, "changed.example.cz");
     EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
@@ -175,6 +180,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Data.GetStoredValue("DefaultAutoLoad"), TStoredValue(5));
     EXPECT_EQ(Data.GetStoredValue("KeepInTray"), TStoredValue(true));
     EXPECT_EQ(Data.GetStoredValue("LoadWebImages"), TStoredValue(false));
+    EXPECT_EQ(Data.GetStoredValue("RestorePages"), TStoredValue(false));
 }
 
 TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)

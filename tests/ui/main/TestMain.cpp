@@ -42,9 +42,14 @@ private:
 
 int main(int argc, char** argv)
 {
+#ifdef ZORVANE_OFFSCREEN_CONFIG
+    // The offscreen platform with the screens this file describes.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZORVANE_OFFSCREEN_CONFIG);
+#else
     // Also when the test list is read at build time, outside ctest's environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // The window's browser pages are real web pages: the engine's environment comes first.
     browser::PrepareWebEngineEnvironment(browser::TWebEngineUse::Test);
     QApplication app(argc, argv);

@@ -519,7 +519,9 @@ TEST_F(BrowserPagesTest, TypedAddressesAreKeptWithAtMostTwentyFiveEntries)
     EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url26"), Server.Url("/h26")) << "higher numbers stay untouched";
     EXPECT_EQ(store.ReadString(TypedUrlsSection, "Url30"), Server.Url("/h30"));
 
+    // This start is about the history: the page open at the close stays away.
     DestroyWindow();
+    WriteSettings([](TData& data) { data.SetStoredValue("RestorePages", false); });
     TfRssMain& again = OpenWindow();
     ASSERT_EQ(again.EdAdresa->count(), 25);
     EXPECT_EQ(again.EdAdresa->itemText(0), typed);

@@ -134,10 +134,12 @@ TEST_F(DesktopDetailsTest, StoredPlacementLargerThanTheScreenIsFittedOntoIt)
     }
     TfRssMain& window = CreateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // The window's own area is fitted; a frame the window system adds may go beyond it.
+    // The frame the window system draws around the window is fitted with it.
     const QRect area = window.screen()->availableGeometry();
-    EXPECT_EQ(window.size(), area.size()) << "stored 2600 x 1640";
-    EXPECT_TRUE(area.contains(window.geometry().topLeft())) << window.geometry().left() << "," << window.geometry().top();
+    const QRect frame = window.frameGeometry();
+    ASSERT_NE(frame, window.geometry()) << "the window system reports a frame";
+    EXPECT_EQ(frame.size(), area.size()) << "stored 2600 x 1640";
+    EXPECT_TRUE(area.contains(frame)) << frame.left() << "," << frame.top() << " " << frame.width() << "x" << frame.height();
 }
 
 TEST_F(DesktopDetailsTest, ToolbarPicturesAreDrawnForTheScreensScaleNotEnlarged)
