@@ -5,6 +5,8 @@ alternating rounds; prints medians and min-max, and the ratios the folder goals 
 
     xvfb-run -a -s "-screen 0 1280x900x24" bench/launch_settle.py BUILD_DIR [--rounds 7]
         [--program OTHER_ZORVANE]...   (further builds, run in the same rounds)
+        [--offscreen]   (Qt's offscreen platform instead of the X display: no window to
+                         check, and no OpenGL composition of the window)
 
 Each launch gets a fresh ZORVANE_HOME and XDG_CONFIG_HOME, and ZORVANE_SITE_BASE points at a
 closed loopback port. The program and every process below it (the web engine's) are
@@ -94,7 +96,7 @@ def window_visible(pid):
     return bool(found.stdout.strip())
 
 
-def launch(program, data_xml, work):
+def launch(program, data_xml, work, offscreen=False):
     home, config = os.path.join(work, "home"), os.path.join(work, "config")
     for folder in (home, config):
         shutil.rmtree(folder, ignore_errors=True)
@@ -103,7 +105,10 @@ def launch(program, data_xml, work):
         shutil.copy(data_xml, os.path.join(home, "data.xml"))
     env = dict(os.environ, ZORVANE_HOME=home, XDG_CONFIG_HOME=config,
                ZORVANE_SITE_BASE="http://127.0.0.1:9")
-    env.pop("QT_QPA_PLATFORM", None)
+    if offscreen:
+        env["QT_QPA_PLATFORM"] = "offscreen"
+    else:
+        env.pop("QT_QPA_PLATFORM", None)
     start = time.monotonic()
     child = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # (seconds since the launch, program ticks, engine ticks)
@@ -132,7 +137,7 @@ def launch(program, data_xml, work):
         child.wait()
         raise RuntimeError("the program did not settle")
     at, own_ticks, engine_ticks = result
-    visible = window_visible(child.pid)
+    visible = offscreen or window_visible(child.pid)
     engine_pss = sum(pss(p) for p in descendants(proc_table(), child.pid))
     hwm = vm_hwm(child.pid)
     child.send_signal(signal.SIGINT)
@@ -163,8 +168,9 @@ def main():
     parser.add_argument("--program", action="append", default=[])
     parser.add_argument("--channels", type=int, default=5000)
     parser.add_argument("--folders", type=int, default=200)
+    parser.add_argument("--offscreen", action="store_true")
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
+    if not args.offscreen and not os.environ.get("DISPLAY"):
         sys.exit("needs an X display: run it under xvfb-run")
     programs = [os.path.join(args.build, "bin", "zorvane")] + args.program
     work = tempfile.mkdtemp()
@@ -178,9 +184,9 @@ def main():
         for _ in range(args.rounds):
             for program in programs:
                 for store, data in (("empty", None), ("big", big)):
-                    runs[(program, store)].append(launch(program, data, os.path.join(work, "run")))
+                    runs[(program, store)].append(launch(program, data, os.path.join(work, "run"), args.offscreen))
         print(f"data.xml: {size_kib:.0f} KiB ({args.channels} channels, {args.folders} folders), "
-              f"{args.rounds} rounds; median (min-max)")
+              f"{args.rounds} rounds, {'offscreen' if args.offscreen else 'X display'}; median (min-max)")
         for program in programs:
             print(program)
             for store in ("empty", "big"):
