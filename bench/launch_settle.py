@@ -21,7 +21,10 @@ sampled from /proc every 20 ms:
             VmHWM read before it exited after a close request (SIGINT, which saves);
   engine    the summed PSS (shared pages split between their sharers) of the web engine's
             processes, read just after `settled`.
-Memory goal: (hwm big - hwm empty) / data.xml size; launch goal: settled big / settled empty."""
+Memory goal: (hwm big - hwm empty) / data.xml size; launch goal: settled big / settled empty.
+An empty store is a first run: a second after the window shows, the program asks whether to
+import channels, and that opens the first page if none is open; so a build that
+opens no page at start may settle in the quiet second before that question."""
 import argparse
 import os
 import shutil
