@@ -11,6 +11,7 @@
 #include "ui/main/uDownloadQueue.h"
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uFeedLogins.h"
+#include "ui/main/uFrameFit.h"
 #include "ui/main/uLoginStore.h"
 #include "ui/main/uPageDownloads.h"
 #include "ui/main/uImageLists.h"
@@ -610,6 +611,7 @@ void TfRssMain::ApplyPlacement(const TRestoredPlacement& placement)
         break;
     case TRestoredShow::Normal:
         show();
+        FitFrameOnceShown(this);
         break;
     }
     // The toolbar spans the window here, so the stored placement leaves its width alone.

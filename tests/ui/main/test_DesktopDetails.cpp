@@ -4,6 +4,7 @@
 
 #include "tests/ui/main/uMainWindowFixture.h"
 #include "ui/browser/frIEBrowser.h"
+#include "ui/main/uFrameFit.h"
 #include "ui/main/uImageLists.h"
 #include "ui/main/uToolbarFit.h"
 #include "ui/main/uTrayMenu.h"
@@ -140,6 +141,33 @@ TEST_F(DesktopDetailsTest, StoredPlacementLargerThanTheScreenIsFittedOntoIt)
     ASSERT_NE(frame, window.geometry()) << "the window system reports a frame";
     EXPECT_EQ(frame.size(), area.size()) << "stored 2600 x 1640";
     EXPECT_TRUE(area.contains(frame)) << frame.left() << "," << frame.top() << " " << frame.width() << "x" << frame.height();
+}
+
+// A window manager tells the frame only after the show, and may leave a window that fills
+// the screen with its title bar past the edge: shortly after the show the frame is fitted
+// onto the screen, unless the user has moved the window since.
+TEST_F(DesktopDetailsTest, AFrameLearnedAfterTheShowIsFittedOntoTheScreenOnce)
+{
+    TfRssMain& window = CreateWindow();
+    window.FirstRunPending = false; // no first-run question over an empty tree
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect area = window.screen()->availableGeometry();
+    for (const bool movedByTheUser : {false, true}) {
+        SCOPED_TRACE(movedByTheUser ? "moved by the user" : "left alone");
+        window.setGeometry(area.adjusted(0, -10, 0, 40)); // as a window manager may leave it
+        ASSERT_TRUE(WaitUntil([&] { return window.geometry() == area.adjusted(0, -10, 0, 40); }, 5000));
+        FitFrameOnceShown(&window);
+        if (movedByTheUser)
+            window.move(window.pos() + QPoint(5, 0));
+        const QRect moved = window.geometry();
+        QTest::qWait(2500);
+        if (movedByTheUser) {
+            EXPECT_EQ(window.geometry(), moved) << "the user's placement stays";
+        } else {
+            EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().top() << " "
+                                                                << window.frameGeometry().height();
+        }
+    }
 }
 
 TEST_F(DesktopDetailsTest, ToolbarPicturesAreDrawnForTheScreensScaleNotEnlarged)
