@@ -103,6 +103,9 @@ TEST_F(OpmlCommandsTest, ImportAddsDarkRowsThatTheirDownloadsFillAndSaysWhatWasS
                           "<outline text=\"Stránka\" htmlUrl=\"http://example.cz/\"/>" +
                           Outline("Jiný", "/other.xml") + "</body></opml>");
     TfRssMain& window = CreateWindow();
+    // Downloads are applied only by the ticks below: the rows stay dark until then, even
+    // when the downloads end while the import's message is still open.
+    window.UpdateTimer->stop();
 
     const dlgtest::TSeenBox seen = Run(window.AcImportOpml);
     ASSERT_EQ(Asked.size(), 1u);
