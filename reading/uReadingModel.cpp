@@ -97,6 +97,19 @@ std::vector<TFolderRecord> TReadingModel::FolderRecords() const
     return records;
 }
 
+std::vector<TReadingFolder*> TReadingModel::Folders() const
+{
+    std::vector<TReadingFolder*> folders;
+    const std::function<void(const TReadingFolder&)> collect = [&](const TReadingFolder& at) {
+        for (const auto& sub : at.FFolders) {
+            folders.push_back(sub.get());
+            collect(*sub);
+        }
+    };
+    collect(FTop);
+    return folders;
+}
+
 // ---------------------------------------------------------------------------------------
 // Channels
 
@@ -314,10 +327,26 @@ TReadingFolder& TReadingModel::EnsureFolderPath(const std::vector<std::string>& 
 
 void TReadingModel::ApplyFolderRecords(const std::vector<TFolderRecord>& records)
 {
+    // The sub-folders each folder should have first, in order.
+    std::vector<std::pair<TReadingFolder*, std::vector<TReadingFolder*>>> wanted;
     for (const TFolderRecord& record : records) {
         TReadingFolder& folder = EnsureFolderPath(record.Path);
-        if (!folder.IsTop())
-            SetExpanded(folder, record.Expanded);
+        if (folder.IsTop())
+            continue;
+        SetExpanded(folder, record.Expanded);
+        TReadingFolder* parent = folder.FParent;
+        auto listed = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) { return entry.first == parent; });
+        if (listed == wanted.end())
+            listed = wanted.insert(wanted.end(), {parent, {}});
+        if (std::find(listed->second.begin(), listed->second.end(), &folder) == listed->second.end())
+            listed->second.push_back(&folder);
+    }
+    for (auto& [parent, folders] : wanted) {
+        bool inOrder = true;
+        for (size_t i = 0; i < folders.size(); ++i)
+            inOrder = inOrder && parent->FFolders[i].get() == folders[i];
+        if (!inOrder)
+            Move(folders, {}, *parent, 0);
     }
 }
 

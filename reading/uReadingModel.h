@@ -36,6 +36,8 @@ public:
     std::vector<TReadingChannel*> ChannelsOf(const TReadingFolder& folder) const;
     // Every folder but the top in tree order, with its expansion (for saving).
     std::vector<TFolderRecord> FolderRecords() const;
+    // Every folder but the top in tree order.
+    std::vector<TReadingFolder*> Folders() const;
 
     // --- Channels
     // Appends the channel at the end of the folder's channels (the top when none), gives
@@ -75,7 +77,9 @@ public:
     // The folder these names lead to from the top, made where missing; empty names are
     // passed over.
     TReadingFolder& EnsureFolderPath(const std::vector<std::string>& path);
-    // Makes the folders of the records (where missing) and gives them their expansion.
+    // Makes the folders of the records (where missing), gives them their expansion and puts
+    // the sub-folders of each folder in the records' order (those the records do not name
+    // after them).
     void ApplyFolderRecords(const std::vector<TFolderRecord>& records);
     // False (nothing changes) when the name is empty or another sibling has it.
     bool RenameFolder(TReadingFolder& folder, const std::string& name);

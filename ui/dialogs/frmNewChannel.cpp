@@ -2,6 +2,7 @@
 
 #include "store/tpChannel.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QSlider>
 #include <QUrl>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -50,6 +52,12 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     auto* intervalLabel = new QLabel(QStringLiteral("Interval pro automatickou aktualizaci"), Client);
     connect(TrackBar, &QSlider::valueChanged, this, &TfNewChannel::TrackBarChange);
 
+    CbxFolder = new QComboBox(Client);
+    CbxFolder->setObjectName("CbxFolder");
+    auto* folderLabel = new QLabel(QStringLiteral("Složka"), Client);
+    folderLabel->setBuddy(CbxFolder);
+    SetFolders({}, 0);
+
     LbFeedState = new QLabel(Client);
     LbFeedState->setTextFormat(Qt::PlainText); // feed titles are shown as they are written
     LbFeedState->setWordWrap(true);
@@ -73,10 +81,14 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     grid->addWidget(intervalLabel, 7, 0, 1, 2);
     grid->addWidget(TrackBar, 8, 0);
     grid->addWidget(TrackLabel, 8, 1);
+    grid->setRowMinimumHeight(9, 12);
+    grid->addWidget(folderLabel, 10, 0, 1, 2);
+    grid->addWidget(CbxFolder, 11, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     setTabOrder(EdChannelName, EdTitle);
     setTabOrder(EdTitle, TrackBar);
+    setTabOrder(TrackBar, CbxFolder);
 }
 
 QString TfNewChannel::IntervalName(int position)
@@ -130,6 +142,19 @@ int TfNewChannel::AutoLoad() const
 QString TfNewChannel::Title() const
 {
     return EdTitle->text().trimmed();
+}
+
+void TfNewChannel::SetFolders(const QStringList& folders, int current)
+{
+    CbxFolder->clear();
+    CbxFolder->addItem(QStringLiteral("žádná (nejvyšší úroveň)"));
+    CbxFolder->addItems(folders);
+    CbxFolder->setCurrentIndex(std::clamp(current, 0, static_cast<int>(folders.size())));
+}
+
+int TfNewChannel::FolderIndex() const
+{
+    return std::max(CbxFolder->currentIndex(), 0);
 }
 
 // ---------------------------------------------------------------------------------------

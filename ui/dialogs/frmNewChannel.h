@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -64,9 +65,14 @@ public:
     QString Address() const;
     int AutoLoad() const;
     QString Title() const;
+    // The "Složka" choice: the top ("žádná") first, then the given folders (paths shown with
+    // " / " between levels); `current` is 0 for the top, i for folders[i - 1].
+    void SetFolders(const QStringList& folders, int current);
+    int FolderIndex() const;
 
     QLineEdit* EdTitle = nullptr; // the channel's name; empty: the feed's title
     QLineEdit* EdChannelName = nullptr;
+    QComboBox* CbxFolder = nullptr; // the folder the channel is in
     QSlider* TrackBar = nullptr; // positions 0..9, the update-interval codes
     QLabel* TrackLabel = nullptr;
     QLabel* LbFeedState = nullptr; // what the check is doing, what it found or why it refuses

@@ -2,13 +2,10 @@
 
 #include "ui/main/ChannelTreePaint.h"
 
-#include <QDragEnterEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QHelpEvent>
-#include <QMimeData>
+#include <QKeyEvent>
 #include <QPainter>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -26,8 +23,7 @@ TRowMetrics TRowMetrics::ForFontSize(int fontSize)
 
 namespace {
 
-// Sets a flag for its own lifetime: rows about to disappear are no change of focus
-// (FRemovingRows), a key press is acting (FKeyboardActing).
+// Sets a flag for its own lifetime.
 class TFlagGuard {
 public:
     explicit TFlagGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
@@ -38,27 +34,30 @@ private:
     bool FWas;
 };
 
-bool isChannelRow(const QTreeWidgetItem* row) { return row && row->type() == TChannelRow::RowType; }
-bool isArticleRow(const QTreeWidgetItem* row) { return row && row->type() == TArticleRow::RowType; }
+using TRowKind = TChannelItemModel::TRowKind;
+
+bool isKind(const QModelIndex& index, TRowKind kind)
+{
+    return index.isValid() && TChannelItemModel::KindOf(index) == kind;
+}
 
 } // namespace
 
-QVariant TArticleRow::data(int column, int role) const
+const QPixmap& ChannelLamp(const TTreeIcons& icons, TChannelLamp lamp)
 {
-    if (role == Qt::SizeHintRole)
-        if (const auto* tree = qobject_cast<const TRssTree*>(treeWidget()))
-            return QSize(0, tree->Metrics().ArticleRowHeight);
-    return QTreeWidgetItem::data(column, role);
+    switch (lamp) {
+    case TChannelLamp::Pending: return icons.Pending;
+    case TChannelLamp::Failed: return icons.Failed;
+    default: return icons.Fresh;
+    }
 }
 
-TRssTree::TRssTree(QWidget* parent) : QTreeWidget(parent)
+TRssTree::TRssTree(TChannelItemModel& items, QWidget* parent) : QTreeView(parent), FItems(items)
 {
     setObjectName("RssTree");
-    setColumnCount(1);
     setHeaderHidden(true);
-    header()->setStretchLastSection(true);
     setRootIsDecorated(false);
-    setIndentation(0);
+    setIndentation(12);
     setUniformRowHeights(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -68,12 +67,87 @@ TRssTree::TRssTree(QWidget* parent) : QTreeWidget(parent)
     setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
+    // Folders and channels move by dragging them inside the tree.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     setItemDelegate(new TRssTreeDelegate(this));
+    setModel(&FItems);
+    header()->setStretchLastSection(true);
     FHint = new TTreeHint(this);
+
+    TReadingModel& reading = FItems.Model();
+    connect(&reading, &TReadingModel::FolderExpansionChanged, this, &TRssTree::followFolderExpansion);
+    connect(&reading, &TReadingModel::FilterChanged, this, &TRssTree::applyFilter);
+    connect(&reading, &TReadingModel::ChannelChanged, this, [this](const TReadingChannel* channel) {
+        if (Reading().Filter().IsActive())
+            applyFilterTo(*channel);
+    });
+    connect(&reading, &TReadingModel::FolderChanged, this, [this](const TReadingFolder* folder) {
+        if (Reading().Filter().IsActive())
+            applyFilterToFolder(*folder);
+    });
+    connect(&reading, &TReadingModel::TreeRearranged, this, [this] {
+        if (Reading().Filter().IsActive())
+            applyFilter();
+    });
+    connect(&reading, &TReadingModel::Reset, this, [this] { followFolderExpansion(nullptr); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { keepFolderExpansion(index, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { keepFolderExpansion(index, false); });
 }
 
 TRssTree::~TRssTree() = default;
+
+// ---------------------------------------------------------------------------------------
+// Rows and nodes
+
+TReadingChannel* TRssTree::ChannelOf(const QModelIndex& index) const
+{
+    return const_cast<TReadingChannel*>(FItems.ChannelOf(index));
+}
+
+TReadingFolder* TRssTree::FolderOf(const QModelIndex& index) const
+{
+    if (!isKind(index, TRowKind::Folder))
+        return nullptr;
+    return const_cast<TReadingFolder*>(FItems.FolderOf(index));
+}
+
+QModelIndex TRssTree::FirstSelectedIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? QModelIndex() : rows.constFirst();
+}
+
+TReadingFolder& TRssTree::SelectedFolder() const
+{
+    const QModelIndex selected = FirstSelectedIndex();
+    if (TReadingFolder* folder = FolderOf(selected))
+        return *folder;
+    if (const TReadingChannel* channel = ChannelOf(selected))
+        return *channel->Folder();
+    return Reading().Top();
+}
+
+void TRssTree::SetCurrentQuietly(const QModelIndex& index, bool select)
+{
+    TFlagGuard guard(FQuietCurrent);
+    const QSignalBlocker quiet(this);
+    selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                    : QItemSelectionModel::Clear);
+    viewport()->update();
+}
+
+void TRssTree::RevealNode(const TReadingNode& node)
+{
+    for (const TReadingFolder* folder = node.Parent(); folder && !folder->IsTop(); folder = folder->Parent())
+        expand(IndexOf(*folder));
+}
+
+// ---------------------------------------------------------------------------------------
+// Looks
 
 void TRssTree::SetIconSource(TIconSource source)
 {
@@ -97,7 +171,7 @@ bool TRssTree::event(QEvent* event)
     // Sent to every widget of a window that has moved to another screen.
     if (event->type() == QEvent::ScreenChangeInternal)
         FitIconsToScale();
-    return QTreeWidget::event(event);
+    return QTreeView::event(event);
 }
 
 QFont TRssTree::RowFont(bool bold, bool underline) const
@@ -112,196 +186,118 @@ QFont TRssTree::RowFont(bool bold, bool underline) const
 void TRssTree::SetFontSize(int fontSize)
 {
     FFontSize = fontSize;
-    IterateNodes(true, [this](QTreeWidgetItem* row) { return SetRowHeight(row); });
+    // Row heights come from the delegate, which asks the metrics.
     scheduleDelayedItemsLayout();
     viewport()->update();
 }
 
-bool TRssTree::SetRowHeight(QTreeWidgetItem* row)
+QString TRssTree::HintText(const QModelIndex& index)
 {
-    const TRowMetrics metrics = Metrics();
-    const int height = isChannelRow(row) ? metrics.ChannelRowHeight : metrics.ArticleRowHeight;
-    if (row->sizeHint(0).height() != height)
-        row->setSizeHint(0, QSize(0, height));
-    return true;
+    if (!index.isValid() || TChannelItemModel::KindOf(index) == TRowKind::Folder)
+        return {};
+    return index.data(Qt::ToolTipRole).toString();
 }
 
-TChannelRow* TRssTree::ChannelRowAt(int index) const
-{
-    return static_cast<TChannelRow*>(topLevelItem(index));
-}
+// ---------------------------------------------------------------------------------------
+// Folders open and close
 
-TChannelRow* TRssTree::AppendChannelRow()
+void TRssTree::followFolderExpansion(const TReadingFolder* folder)
 {
-    auto* row = new TChannelRow;
-    SetRowHeight(row);
-    addTopLevelItem(row);
-    viewport()->update(); // the empty-tree text goes away
-    return row;
-}
-
-void TRssTree::DeleteChannelRow(TChannelRow* row)
-{
-    TFlagGuard guard(FRemovingRows);
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) {
-        QTreeWidgetItem* currentRow = itemFromIndex(current);
-        if (currentRow == row || currentRow->parent() == row)
-            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    TFlagGuard following(FFollowingModel);
+    if (folder) {
+        setExpanded(IndexOf(*folder), folder->Expanded());
+        return;
     }
-    delete row;
+    // After a reset: every folder as the model has it.
+    const std::function<void(const TReadingFolder&)> follow = [&](const TReadingFolder& at) {
+        for (int i = 0; i < at.FolderCount(); ++i) {
+            const TReadingFolder& sub = *at.FolderAt(i);
+            setExpanded(IndexOf(sub), sub.Expanded());
+            follow(sub);
+        }
+    };
+    follow(Reading().Top());
+}
+
+void TRssTree::keepFolderExpansion(const QModelIndex& index, bool expanded)
+{
+    // What the filter opens is the filter's; the folders keep what the user chose.
+    if (FFollowingModel || Reading().Filter().IsActive())
+        return;
+    if (TReadingFolder* folder = FolderOf(index)) {
+        TFlagGuard following(FFollowingModel);
+        Reading().SetExpanded(*folder, expanded);
+    }
+}
+
+void TRssTree::toggleFolder(const QModelIndex& index)
+{
+    setExpanded(index, !isExpanded(index));
+}
+
+void TRssTree::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTreeView::rowsInserted(parent, start, end);
+    const bool filtering = Reading().Filter().IsActive();
+    for (int row = start; row <= end; ++row) {
+        const QModelIndex index = FItems.index(row, 0, parent);
+        if (const TReadingFolder* folder = FolderOf(index)) {
+            TFlagGuard following(FFollowingModel);
+            setExpanded(index, folder->Expanded());
+        }
+        if (filtering)
+            setRowHidden(row, parent, !index.data(TChannelItemModel::ShownRole).toBool());
+    }
+}
+
+void TRssTree::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // Rows about to disappear are no change of focus: the current row goes quietly.
+    for (QModelIndex at = currentIndex(); at.isValid(); at = at.parent())
+        if (at.parent() == parent && at.row() >= start && at.row() <= end) {
+            SetCurrentQuietly(QModelIndex(), false);
+            break;
+        }
+    if (FHotIndex.isValid())
+        setHotRow(QModelIndex());
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+// ---------------------------------------------------------------------------------------
+// The filter
+
+void TRssTree::applyFilter()
+{
+    const std::function<void(const TReadingFolder&)> apply = [&](const TReadingFolder& folder) {
+        for (int i = 0; i < folder.FolderCount(); ++i)
+            applyFilterToFolder(*folder.FolderAt(i));
+        for (int i = 0; i < folder.ChannelCount(); ++i)
+            applyFilterTo(*folder.ChannelAt(i));
+        for (int i = 0; i < folder.FolderCount(); ++i)
+            apply(*folder.FolderAt(i));
+    };
+    apply(Reading().Top());
     viewport()->update();
 }
 
-void TRssTree::DeleteAllRows()
+void TRssTree::applyFilterToFolder(const TReadingFolder& folder)
 {
-    TFlagGuard guard(FRemovingRows);
-    clear();
-}
-
-TChannelRow* TRssTree::FindChannelNode(std::int32_t id) const
-{
-    if (id == -1)
-        return nullptr;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        TChannelRow* row = ChannelRowAt(i);
-        if (row->Record.Id == id)
-            return row;
-    }
-    return nullptr;
-}
-
-TNodeClass TRssTree::ClassifyNode(QTreeWidgetItem* row)
-{
-    TNodeClass result;
-    if (isChannelRow(row)) {
-        result.Kind = TNodeKind::Channel;
-        result.ChannelRow = static_cast<TChannelRow*>(row);
-        result.Channel = &result.ChannelRow->Record;
-    } else if (isArticleRow(row) && isChannelRow(row->parent())) {
-        result.Kind = TNodeKind::Article;
-        result.ChannelRow = static_cast<TChannelRow*>(row->parent());
-        result.Channel = &result.ChannelRow->Record;
-        result.Article = &static_cast<TArticleRow*>(row)->Record;
-    }
-    return result;
-}
-
-QTreeWidgetItem* TRssTree::FirstSelectedRow() const
-{
-    const QList<QTreeWidgetItem*> rows = selectedItems();
-    return rows.isEmpty() ? nullptr : rows.constFirst();
-}
-
-void TRssTree::DeleteArticleRows(TChannelRow* row)
-{
-    if (row->Record.Channel) {
-        TXMLChannel& channel = *row->Record.Channel;
-        for (int i = 0; i < channel.ArticleCount(); ++i)
-            channel.Article(i)->SetNode(nullptr);
-    }
-    if (row->childCount() == 0)
+    if (folder.IsTop())
         return;
-    TFlagGuard guard(FRemovingRows);
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && itemFromIndex(current)->parent() == row)
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    const QList<QTreeWidgetItem*> children = row->takeChildren();
-    qDeleteAll(children);
+    const QModelIndex index = IndexOf(folder);
+    setRowHidden(index.row(), index.parent(), !Reading().Shows(folder));
 }
 
-bool TRssTree::AppendArticleRows(TChannelRow* row, int count)
+void TRssTree::applyFilterTo(const TReadingChannel& channel)
 {
-    if (!row->Record.Channel)
-        return false;
-    TXMLChannel& channel = *row->Record.Channel;
-    const int shown = std::min(count, channel.ArticleCount());
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(shown);
-    bool anyNew = false;
-    for (int i = 0; i < shown; ++i) {
-        TXMLArticle& article = *channel.Article(i);
-        auto* articleRow = new TArticleRow;
-        articleRow->Record.Article = &article;
-        articleRow->Record.Status = article.Status();
-        article.SetNode(articleRow);
-        anyNew = anyNew || article.Status() == asNew;
-        rows.append(articleRow);
-    }
-    row->addChildren(rows);
-    return anyNew;
+    const QModelIndex index = IndexOf(channel);
+    setRowHidden(index.row(), index.parent(), !Reading().Shows(channel));
+    for (int i = 0; i < channel.ShownArticles(); ++i)
+        setRowHidden(i, index, !channel.ArticleMatches(i));
 }
 
-bool TRssTree::MarkReadByUrl(const QString& url)
-{
-    const std::string link = url.toStdString();
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        TRssChannel& record = ChannelRowAt(i)->Record;
-        if (!record.Channel)
-            continue;
-        TXMLArticle* article = record.Channel->FindArticleByLink(link);
-        if (!article)
-            continue;
-        const bool changed = article->Status() != asRead;
-        article->SetStatus(asRead);
-        if (auto* articleRow = static_cast<TArticleRow*>(article->Node()))
-            articleRow->Record.Status = asRead;
-        viewport()->update();
-        return changed;
-    }
-    return false;
-}
-
-void TRssTree::IterateNodes(bool deep, const TNodeCallback& callback) const
-{
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        QTreeWidgetItem* channelRow = topLevelItem(i);
-        if (!callback(channelRow))
-            return;
-        if (!deep)
-            continue;
-        for (int j = 0; j < channelRow->childCount(); ++j)
-            if (!callback(channelRow->child(j)))
-                return;
-    }
-}
-
-QTreeWidgetItem* TRssTree::HotRow() const
-{
-    return FHotIndex.isValid() ? itemFromIndex(FHotIndex) : nullptr;
-}
-
-const QPixmap& ChannelLamp(const TTreeIcons& icons, const TRssChannel& channel)
-{
-    if (channel.Pending)
-        return icons.Pending;
-    return channel.Error.Failed() ? icons.Failed : icons.Fresh;
-}
-
-QString ChannelSecondLine(const TRssChannel& channel)
-{
-    if (!channel.Description.trimmed().isEmpty() || !channel.Channel)
-        return channel.Description;
-    for (const std::string& address : {channel.Channel->Link(), channel.Channel->RssLink()}) {
-        const QString host = QUrl(QString::fromStdString(address)).host();
-        if (!host.isEmpty())
-            return host;
-    }
-    return channel.Description;
-}
-
-QString TRssTree::HintText(QTreeWidgetItem* row)
-{
-    const TNodeClass node = ClassifyNode(row);
-    switch (node.Kind) {
-    case TNodeKind::Article: return node.Article->Description();
-    case TNodeKind::Channel:
-        if (!node.Channel->Pending && node.Channel->Error.Failed())
-            return RefreshErrorText(node.Channel->Error) + '\n' + node.Channel->Description;
-        return node.Channel->Description;
-    default: return {};
-    }
-}
+// ---------------------------------------------------------------------------------------
+// The mouse and the keyboard
 
 void TRssTree::setHotRow(const QModelIndex& index)
 {
@@ -319,10 +315,10 @@ void TRssTree::setHotRow(const QModelIndex& index)
 
 void TRssTree::showHint(const QPoint& viewportPos)
 {
-    QTreeWidgetItem* row = itemAt(viewportPos);
-    if (!row)
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
         return; // without a row the hint stays as it is
-    FHint->ShowHint(HintText(row), font(), viewport()->mapToGlobal(viewportPos), TTreeHint::DisplayMs);
+    FHint->ShowHint(HintText(index), font(), viewport()->mapToGlobal(viewportPos), TTreeHint::DisplayMs);
 }
 
 bool TRssTree::viewportEvent(QEvent* event)
@@ -337,37 +333,52 @@ bool TRssTree::viewportEvent(QEvent* event)
     default:
         break;
     }
-    return QTreeWidget::viewportEvent(event);
+    return QTreeView::viewportEvent(event);
 }
 
 void TRssTree::mouseMoveEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseMoveEvent(event);
+    QTreeView::mouseMoveEvent(event);
     setHotRow(indexAt(event->position().toPoint()));
 }
 
 void TRssTree::mousePressEvent(QMouseEvent* event)
 {
     FHint->hide();
+    const QModelIndex pressed = indexAt(event->position().toPoint());
     // A right click makes the row under the pointer the target of the menu: it becomes
     // the selected row without being opened.
     if (event->button() == Qt::RightButton) {
         event->accept();
-        if (QTreeWidgetItem* row = itemAt(event->position().toPoint()))
-            SetCurrentRowQuietly(row, true);
+        if (pressed.isValid())
+            SetCurrentQuietly(pressed, true);
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    FPressedFolder = event->button() == Qt::LeftButton && isKind(pressed, TRowKind::Folder) ? pressed : QModelIndex();
+    QTreeView::mousePressEvent(event);
 }
 
-void TRssTree::SetCurrentRowQuietly(QTreeWidgetItem* row, bool select)
+void TRssTree::mouseReleaseEvent(QMouseEvent* event)
 {
-    TFlagGuard guard(FRemovingRows);
-    const QSignalBlocker quiet(this);
-    const QModelIndex index = row ? indexFromItem(row) : QModelIndex();
-    selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                                    : QItemSelectionModel::Clear);
-    viewport()->update();
+    // A click on a folder row opens or closes it (a drag started from it never gets here).
+    const QModelIndex released = indexAt(event->position().toPoint());
+    const bool folderClicked = FPressedFolder.isValid() && released == FPressedFolder;
+    FPressedFolder = QModelIndex();
+    QTreeView::mouseReleaseEvent(event);
+    if (folderClicked)
+        toggleFolder(released);
+}
+
+void TRssTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second click of a double click on a folder row toggles it once more, as a click.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && isKind(index, TRowKind::Folder)) {
+        FPressedFolder = index;
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 void TRssTree::keyPressEvent(QKeyEvent* event)
@@ -378,12 +389,12 @@ void TRssTree::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            if (QTreeWidgetItem* row = currentItem()) {
-                // A channel row opens or closes; an article row opens its article.
-                if (isChannelRow(row))
-                    row->setExpanded(!row->isExpanded());
+            if (const QModelIndex current = currentIndex(); current.isValid()) {
+                // A folder or channel row opens or closes; an article row opens its article.
+                if (isKind(current, TRowKind::Article))
+                    emit RowOpenRequested(current);
                 else
-                    emit RowOpenRequested(row);
+                    setExpanded(current, !isExpanded(current));
                 event->accept();
                 return;
             }
@@ -392,37 +403,38 @@ void TRssTree::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 void TRssTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTreeWidget::currentChanged(current, previous);
-    if (FRemovingRows)
+    QTreeView::currentChanged(current, previous);
+    if (FQuietCurrent || !current.isValid())
         return;
     // After the event that moved the focus: a mouse press still selects the row under the
     // pointer, which must not have moved by then.
     QMetaObject::invokeMethod(
         this, [this, now = QPersistentModelIndex(current), before = QPersistentModelIndex(previous)] {
-            expandFocusedRow(itemFromIndex(now), itemFromIndex(before));
+            expandFocusedRow(now, before);
         },
         Qt::QueuedConnection);
 }
 
-void TRssTree::expandFocusedRow(QTreeWidgetItem* now, QTreeWidgetItem* before)
+void TRssTree::expandFocusedRow(const QModelIndex& now, const QModelIndex& before)
 {
-    if (isChannelRow(before) && isChannelRow(now) && before != now && before->isExpanded())
-        before->setExpanded(false);
-    if (now)
-        now->setExpanded(true);
+    if (!isKind(now, TRowKind::Channel))
+        return;
+    if (isKind(before, TRowKind::Channel) && before != now && isExpanded(before))
+        collapse(before);
+    expand(now);
 }
 
 void TRssTree::paintEvent(QPaintEvent* event)
 {
     // A scale that changed without a change of screen shows here first.
     FitIconsToScale();
-    QTreeWidget::paintEvent(event);
-    if (topLevelItemCount() == 0)
+    QTreeView::paintEvent(event);
+    if (FItems.rowCount() == 0)
         paintEmptyTreeText();
 }
 

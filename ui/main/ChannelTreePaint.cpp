@@ -1,9 +1,10 @@
 #include "ui/main/ChannelTreePaint.h"
 
 #include "ui/main/ChannelTree.h"
-#include "ui/main/uUnreadCounts.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QStyle>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -24,28 +25,75 @@ TRssTreeDelegate::TRssTreeDelegate(TRssTree* tree) : QStyledItemDelegate(tree), 
 
 QSize TRssTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QVariant stored = index.data(Qt::SizeHintRole);
-    const int height = stored.isValid() ? stored.toSize().height() : FTree->Metrics().ArticleRowHeight;
-    return {option.rect.width(), height};
+    const TRowMetrics metrics = FTree->Metrics();
+    switch (TChannelItemModel::KindOf(index)) {
+    case TChannelItemModel::TRowKind::Folder: return {option.rect.width(), metrics.FolderRowHeight()};
+    case TChannelItemModel::TRowKind::Channel: return {option.rect.width(), metrics.ChannelRowHeight};
+    default: return {option.rect.width(), metrics.ArticleRowHeight};
+    }
 }
 
 void TRssTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const
 {
-    QTreeWidgetItem* item = FTree->RowFromIndex(index);
-    if (!item)
+    if (!index.isValid())
         return;
     painter->save();
     painter->setClipRect(option.rect);
-    if (item->type() == TChannelRow::RowType)
-        paintChannelRow(painter, option, *static_cast<TChannelRow*>(item));
-    else if (item->type() == TArticleRow::RowType)
-        paintArticleRow(painter, option, *static_cast<TArticleRow*>(item));
+    switch (TChannelItemModel::KindOf(index)) {
+    case TChannelItemModel::TRowKind::Folder: paintFolderRow(painter, option, index); break;
+    case TChannelItemModel::TRowKind::Channel: paintChannelRow(painter, option, index); break;
+    case TChannelItemModel::TRowKind::Article: paintArticleRow(painter, option, index); break;
+    }
     painter->restore();
 }
 
+void TRssTreeDelegate::paintCount(QPainter* painter, int x, int top, const QString& title, int count)
+{
+    // The count of new and unread articles follows the title in the title's style.
+    if (count != 0)
+        drawTextAt(painter, x + painter->fontMetrics().horizontalAdvance(title + u' '), top,
+                   QStringLiteral("(%1)").arg(count));
+}
+
+void TRssTreeDelegate::paintFolderRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    const QRect r = option.rect;
+    const QPalette& palette = option.palette;
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(r, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Window));
+    painter->setPen(selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::WindowText));
+
+    // An arrow that says whether the folder is open, then a folder picture and its name.
+    const bool open = FTree->isExpanded(index);
+    const int middle = r.top() + r.height() / 2;
+    QPolygon arrow;
+    if (open)
+        arrow << QPoint(r.left() + 3, middle - 2) << QPoint(r.left() + 11, middle - 2) << QPoint(r.left() + 7, middle + 3);
+    else
+        arrow << QPoint(r.left() + 5, middle - 4) << QPoint(r.left() + 10, middle) << QPoint(r.left() + 5, middle + 4);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(painter->pen().color());
+    painter->drawPolygon(arrow);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QIcon folderIcon = FTree->style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+    folderIcon.paint(painter, QRect(r.left() + 14, middle - 8, 16, 16));
+
+    painter->setFont(FTree->RowFont(true, false));
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const int top = middle - painter->fontMetrics().height() / 2;
+    drawTextAt(painter, r.left() + 34, top, name);
+    paintCount(painter, r.left() + 34, top, name, index.data(TChannelItemModel::CountRole).toInt());
+    if ((option.state & QStyle::State_HasFocus) && FTree->hasFocus()) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 1, Qt::DotLine));
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
 void TRssTreeDelegate::paintChannelRow(QPainter* painter, const QStyleOptionViewItem& option,
-                                       const TChannelRow& row) const
+                                       const QModelIndex& index) const
 {
     const QRect r = option.rect;
     const QPalette& palette = option.palette;
@@ -59,35 +107,34 @@ void TRssTreeDelegate::paintChannelRow(QPainter* painter, const QStyleOptionView
     painter->fillRect(r.adjusted(2, 2, -2, -2), face);
 
     const TRowMetrics metrics = FTree->Metrics();
+    const QString title = index.data(Qt::DisplayRole).toString();
     painter->setFont(FTree->RowFont(true, false));
     painter->setPen(titleColor);
-    drawTextAt(painter, r.left() + 20, r.top() + 2, row.Record.Title);
-    // The count of new and unread articles follows the title in the title's style.
-    if (const int unread = UnreadCount(row))
-        drawTextAt(painter, r.left() + 20 + painter->fontMetrics().horizontalAdvance(row.Record.Title + u' '),
-                   r.top() + 2, QStringLiteral("(%1)").arg(unread));
+    drawTextAt(painter, r.left() + 20, r.top() + 2, title);
+    paintCount(painter, r.left() + 20, r.top() + 2, title, index.data(TChannelItemModel::CountRole).toInt());
     painter->setFont(FTree->RowFont(false, false));
     painter->setPen(descriptionColor);
-    drawTextAt(painter, r.left() + 20, r.top() + metrics.SecondLineOffset, ChannelSecondLine(row.Record));
+    drawTextAt(painter, r.left() + 20, r.top() + metrics.SecondLineOffset,
+               index.data(TChannelItemModel::SecondLineRole).toString());
 
-    const TTreeIcons& icons = FTree->Icons();
-    painter->drawPixmap(r.left() + 2, r.top() + 2, ChannelLamp(icons, row.Record));
+    const auto lamp = static_cast<TChannelLamp>(index.data(TChannelItemModel::LampRole).toInt());
+    painter->drawPixmap(r.left() + 2, r.top() + 2, ChannelLamp(FTree->Icons(), lamp));
 
     // The raised edge of a button: an outer and an inner one-pixel edge.
     qDrawWinButton(painter, r, palette, false, nullptr);
 }
 
 void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionViewItem& option,
-                                       const TArticleRow& row) const
+                                       const QModelIndex& index) const
 {
     const QRect r = option.rect;
     painter->fillRect(r, option.palette.color(QPalette::Base));
 
-    const bool hot = FTree->HotRow() == &row;
-    const TArticleStatus status = row.Record.Status;
+    const bool hot = FTree->HotIndex() == index;
+    const auto status = static_cast<TArticleStatus>(index.data(TChannelItemModel::StatusRole).toInt());
     painter->setFont(FTree->RowFont(status == asNew, hot));
     painter->setPen(option.palette.color(QPalette::Text));
-    drawTextAt(painter, r.left() + 20, r.top() + 1, row.Record.Title());
+    drawTextAt(painter, r.left() + 20, r.top() + 1, index.data(Qt::DisplayRole).toString());
 
     // The row the keyboard is on shows a focus frame, so that N, P and the arrows can be followed.
     if ((option.state & QStyle::State_HasFocus) && FTree->hasFocus()) {

@@ -6,8 +6,6 @@
 #include <QWidget>
 
 class TRssTree;
-class TChannelRow;
-class TArticleRow;
 
 class TRssTreeDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -22,10 +20,11 @@ public:
     static constexpr QRgb DescriptionColor = 0xFF0000FF;
 
 private:
-    void paintChannelRow(QPainter* painter, const QStyleOptionViewItem& option,
-                         const TChannelRow& row) const;
-    void paintArticleRow(QPainter* painter, const QStyleOptionViewItem& option,
-                         const TArticleRow& row) const;
+    void paintFolderRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintChannelRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintArticleRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Draws "(n)" after a title drawn at x in the painter's font, when n is not 0.
+    static void paintCount(QPainter* painter, int x, int top, const QString& title, int count);
 
     TRssTree* FTree;
 };

@@ -70,28 +70,14 @@ QLabel* fixedPanel(int width, QWidget* parent)
     return panel;
 }
 
-// Keeps the tree from repainting while its rows are rebuilt.
-class TPaintSuspension {
-public:
-    explicit TPaintSuspension(QWidget* widget) : FWidget(widget), FWas(widget->updatesEnabled())
-    {
-        FWidget->setUpdatesEnabled(false);
-    }
-    ~TPaintSuspension() { FWidget->setUpdatesEnabled(FWas); }
-
-private:
-    QWidget* FWidget;
-    bool FWas;
-};
-
 // The article rows a channel shows after an update: as many as the received feed has
 // items. A downloaded feed without items keeps the rows shown before (the stored articles
 // up to the limit when there were none), so that it never blanks the channel.
 int rowsToShow(int receivedItems, bool downloaded, int rowsBefore)
 {
     if (receivedItems > 0 || !downloaded)
-        return std::min(receivedItems, MaxArticleRows);
-    return rowsBefore > 0 ? rowsBefore : MaxArticleRows;
+        return std::min(receivedItems, MaxShownArticles);
+    return rowsBefore > 0 ? rowsBefore : MaxShownArticles;
 }
 
 } // namespace
@@ -163,6 +149,9 @@ void TfRssMain::createActions()
         {"AcNewPage", &TfRssMain::AcNewPage}, {"AcClosePage", &TfRssMain::AcClosePage},
         {"AcNextPage", &TfRssMain::AcNextPage},
         {"AcPreviousPage", &TfRssMain::AcPreviousPage}, {"AcHelp", &TfRssMain::AcHelp},
+        {"AcNewFolder", &TfRssMain::AcNewFolder}, {"AcRenameFolder", &TfRssMain::AcRenameFolder},
+        {"AcDeleteFolder", &TfRssMain::AcDeleteFolder}, {"AcRefreshFolder", &TfRssMain::AcRefreshFolder},
+        {"AcMarkFolderRead", &TfRssMain::AcMarkFolderRead}, {"AcImportOpmlIntoFolder", &TfRssMain::AcImportOpmlIntoFolder},
     };
     for (const TActionDef& def : MainActionDefs()) {
         const auto slot = std::find_if(std::begin(members), std::end(members),
@@ -225,7 +214,11 @@ void TfRssMain::createTreePanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    RssTree = new TRssTree(TreePanel);
+    Reading = new TReadingModel(this);
+    Reading->setObjectName("Reading");
+    TreeItems = new TChannelItemModel(*Reading, this);
+    TreeItems->setObjectName("TreeItems");
+    RssTree = new TRssTree(*TreeItems, TreePanel);
     // The filter bar above the tree: hidden until the filter command shows it.
     FilterBar = new TTreeFilterBar(RssTree, TreePanel);
     CbxView = FilterBar->CbxView;
@@ -312,6 +305,12 @@ void TfRssMain::createMenus()
     TreeMenu->addAction(AcMarkChannelRead);
     TreeMenu->addAction(AcMarkAllRead);
     TreeMenu->addSeparator();
+    TreeMenu->addAction(AcNewFolder);
+    TreeMenu->addAction(AcRenameFolder);
+    TreeMenu->addAction(AcDeleteFolder);
+    TreeMenu->addAction(AcRefreshFolder);
+    TreeMenu->addAction(AcMarkFolderRead);
+    TreeMenu->addSeparator();
     TreeMenu->addAction(AcGoBlogHome);
     TreeMenu->addAction(AcChannelToWin);
     TreeMenu->addSeparator();
@@ -320,6 +319,7 @@ void TfRssMain::createMenus()
     TreeMenu->addAction(AcDeleteLink);
     TreeMenu->addSeparator();
     TreeMenu->addAction(AcImportOpml);
+    TreeMenu->addAction(AcImportOpmlIntoFolder);
     TreeMenu->addAction(AcExportOpml);
     TreeMenu->addSeparator();
     TreeMenu->addAction(AcExpand);
@@ -379,10 +379,12 @@ void TfRssMain::connectCommands()
         }
     });
     connect(SaveTimer, &QTimer::timeout, this, &TfRssMain::SaveTimerTimer);
-    connect(RssTree, &QTreeWidget::itemSelectionChanged, this, &TfRssMain::RssTreeChange);
+    connect(RssTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfRssMain::RssTreeChange);
+    connect(Reading, &TReadingModel::TotalChanged, this, &TfRssMain::ShowUnreadCounts);
     connect(RssTree, &QWidget::customContextMenuRequested, this, &TfRssMain::TreeMenuPopup);
     connect(TabSet->tabBar(), &QWidget::customContextMenuRequested, this, &TfRssMain::IEPageMenuPopup);
     ConnectChannelCommands();
+    ConnectFolderCommands();
     ConnectBrowserCommands();
     ConnectReadingCommands();
 }
@@ -403,7 +405,6 @@ void TfRssMain::FormCreate()
                 TImageLists::TreeImage(TTreeImage::UnreadMark, 16, scale),
                 TImageLists::TreeImage(TTreeImage::FailedLamp, 16, scale)};
     });
-    LastChannelId = 0;
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     CreateFeedLogins();
     DownloadQueue = new TDownloadQueue(
@@ -428,8 +429,8 @@ void TfRssMain::FormCreate()
 
     FOwnPages = std::make_unique<TOwnPageContent>(TOwnPageSources{
         [this](std::int32_t id) -> const TXMLChannel* {
-            const TChannelRow* row = RssTree->FindChannelNode(id);
-            return row ? row->Record.Channel.get() : nullptr;
+            const TReadingChannel* channel = FindChannel(id);
+            return channel ? &channel->Channel() : nullptr;
         },
         [this] { return StartPageChannels(); }});
     HomeUrl = StartPageAddress().toString();
@@ -468,7 +469,7 @@ void TfRssMain::StartChannelLoad()
     const int screenful = shownOn ? shownOn->availableGeometry().height() : 2160;
     int rowsHeight = 0;
     while (FDocumentLoad && rowsHeight < screenful) {
-        FDocumentLoad->WaitForMoreThan(static_cast<std::size_t>(RssTree->ChannelRowCount()));
+        FDocumentLoad->WaitForMoreThan(static_cast<std::size_t>(Reading->ChannelCount()));
         rowsHeight += TakeLoadedChannels(SIZE_MAX);
     }
 }
@@ -490,8 +491,9 @@ int TfRssMain::TakeLoadedChannels(std::size_t most)
         for (auto& channel : read) {
             // An address of an earlier run with a login in it is written without it.
             loginMoved = FeedLogins->KeepChannelLogin(*channel) || loginMoved;
-            const TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
-            height += metrics.ChannelRowHeight + (row->isExpanded() ? row->childCount() * metrics.ArticleRowHeight : 0);
+            const TReadingChannel* added = UpdateChannelNode(-1, std::move(channel));
+            const bool open = RssTree->isExpanded(RssTree->IndexOf(*added));
+            height += metrics.ChannelRowHeight + (open ? added->ShownArticles() * metrics.ArticleRowHeight : 0);
         }
         Loading = false;
         RssTree->setAnimated(animated);
@@ -511,7 +513,7 @@ void TfRssMain::FinishChannelLoad()
     FDocumentLoad = nullptr;
     if (error) {
         // The channels of an unreadable file are not used: the store starts empty.
-        RssTree->DeleteAllRows();
+        Reading->Clear();
         QString message = QString::fromStdString(*error);
         if (!FDesktop.KeptAsideFileName().empty())
             message += QStringLiteral("\n\nNečitelný soubor byl odložen jako %1.")
@@ -519,9 +521,9 @@ void TfRssMain::FinishChannelLoad()
         ShowErrorMessage(message);
         return;
     }
-    FFolders = FDesktop.Folders();
+    Reading->ApplyFolderRecords(FDesktop.Folders());
     TakeOverCarriedLinks();
-    FirstRunPending = RssTree->ChannelRowCount() == 0;
+    FirstRunPending = Reading->ChannelCount() == 0;
     UpdateActionStates();
     ShowUnreadCounts();
     ArmSaveTimer(); // changes made while the file was read waited for its end
@@ -700,7 +702,7 @@ bool TfRssMain::FormCloseQuery()
     }
     EndBackgroundSaves();
     StopDownloadsForExit();
-    RssTree->DeleteAllRows();
+    Reading->Clear();
     return true;
 }
 
@@ -720,7 +722,7 @@ void TfRssMain::SaveChannels()
     if (FBackgroundSave)
         FBackgroundSave->WaitForWrite();
     // Each channel is encoded just before it is written, never all of them at once.
-    FDesktop.SaveDocument(ChannelsInTreeOrder(), FFolders);
+    FDesktop.SaveDocument(ChannelsInTreeOrder(), Reading->FolderRecords());
 }
 
 void TfRssMain::SavePlacement()
@@ -806,50 +808,38 @@ bool TfRssMain::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------
 // The channel tree
 
-TChannelRow* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLChannel> received)
+TReadingChannel* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLChannel> received,
+                                              TReadingFolder* into)
 {
     if (!received)
         return nullptr;
-    TChannelRow* row = FindChannelNode(id);
-    if (!row) {
-        row = RssTree->AppendChannelRow();
-        row->Record.Id = NextChannelId();
+    TReadingChannel* channel = FindChannel(id);
+    if (!channel) {
+        channel = into ? &Reading->AddChannel(std::move(received), into)
+                       : &Reading->AddChannelToItsFolder(std::move(received));
+    } else {
+        const int shown = rowsToShow(received->ArticleCount(), true, channel->ShownArticles());
+        Reading->ChangeArticles(
+            *channel, [&](TXMLChannel& stored) { TDesktop::MergeChannel(stored, *received); }, shown);
     }
-    RssTree->SetRowHeight(row);
-    const bool wasExpanded = row->isExpanded();
-    const int rowsBefore = row->childCount();
-    TPaintSuspension suspended(RssTree);
-
-    RssTree->DeleteArticleRows(row);
-    TRssChannel& record = row->Record;
-    record.Pending = Loading;
-
-    const int receivedCount = received->ArticleCount();
-    if (!record.Channel)
-        record.Channel = std::move(received);
-    TXMLChannel& stored = *record.Channel;
-    if (received)
-        TDesktop::MergeChannel(stored, *received);
-
-    record.Title = QString::fromStdString(stored.ShownTitle());
-    record.Description = QString::fromStdString(stored.Description());
-    stored.SetId(record.Id);
-
-    const bool anyNew = RssTree->AppendArticleRows(row, rowsToShow(receivedCount, received != nullptr, rowsBefore));
-    row->setExpanded(wasExpanded || anyNew);
-    FilterBar->ApplyToRow(row);
-    if (!Loading)
-        ShowUnreadCounts();
-    return row;
+    Reading->SetPending(*channel, Loading);
+    if (channel->Counts().New > 0)
+        RssTree->expand(RssTree->IndexOf(*channel));
+    return channel;
 }
 
 void TfRssMain::AcExpandExecute()
 {
+    // Every folder stays open also after a restart.
+    for (TReadingFolder* folder : Reading->Folders())
+        Reading->SetExpanded(*folder, true);
     RssTree->expandAll();
 }
 
 void TfRssMain::AcCollapseExecute()
 {
+    for (TReadingFolder* folder : Reading->Folders())
+        Reading->SetExpanded(*folder, false);
     RssTree->collapseAll();
 }
 
@@ -884,7 +874,7 @@ void TfRssMain::TreeMenuPopup(const QPoint& pos)
 
 void TfRssMain::RssTreeChange()
 {
-    OpenRowFromTree(RssTree->FirstSelectedRow());
+    OpenRowFromTree(RssTree->FirstSelectedIndex());
     UpdateActionStates();
     RssTree->viewport()->update();
 }
@@ -892,32 +882,36 @@ void TfRssMain::RssTreeChange()
 void TfRssMain::UpdateActionStates()
 {
     // A selected article row stands for its channel (a right click selects without opening).
-    const bool channelSelected = ClassifyNode(RssTree->FirstSelectedRow()).Kind != TNodeKind::None;
-    AcEditLink->setEnabled(channelSelected);
-    AcDeleteLink->setEnabled(channelSelected);
-    AcMarkChannelRead->setEnabled(TargetChannelRow() != nullptr);
+    const QModelIndex selected = RssTree->FirstSelectedIndex();
+    const bool channelSelected = RssTree->ChannelOf(selected) != nullptr;
+    // On a folder row they rename and remove the folder.
+    const bool folderSelected = RssTree->FolderOf(selected) != nullptr;
+    AcEditLink->setEnabled(channelSelected || folderSelected);
+    AcDeleteLink->setEnabled(channelSelected || folderSelected);
+    AcMarkChannelRead->setEnabled(TargetChannel() != nullptr);
+    UpdateFolderActionStates();
     UpdateBrowserActionStates();
 }
 
-void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad, const QString& userTitle)
+void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad, const QString& userTitle, TReadingFolder* into)
 {
     const std::string address = FeedLogins->KeepAddressLogin(url.toStdString());
     auto channel = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
     channel->SetAutoLoad(autoLoad);
     channel->SetUserTitle(userTitle.toStdString());
-    AddChannel(std::move(channel));
+    AddChannel(std::move(channel), into);
 }
 
-TChannelRow* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel)
+TReadingChannel* TfRssMain::AddChannel(std::unique_ptr<TXMLChannel> channel, TReadingFolder* into)
 {
     CompleteChannelLoad(); // a new channel goes after every stored one
     FeedLogins->KeepChannelLogin(*channel);
     const std::string address = channel->RssLink();
-    TChannelRow* row = UpdateChannelNode(-1, std::move(channel));
+    TReadingChannel* added = UpdateChannelNode(-1, std::move(channel), into);
     // The lamp stays dark until the first download has been applied.
-    row->Record.Pending = true;
-    DownloadQueue->Add(address, row->Record.Id);
+    Reading->SetPending(*added, true);
+    DownloadQueue->Add(address, added->Id());
     UpdateTimer->setInterval(BusyTickMs);
     DataChanged();
-    return row;
+    return added;
 }

@@ -9,6 +9,7 @@
 #include "store/uRefreshSchedule.h"
 #include "store/uSaveSchedule.h"
 #include "ui/main/ChannelTree.h"
+#include "ui/main/uChannelItemModel.h"
 #include "ui/main/uQtDispatcher.h"
 #include "ui/main/uRefreshReport.h"
 
@@ -21,7 +22,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -83,15 +86,16 @@ public:
     void ShowWithPlacement();
 
     // ---- channel tree ----
-    // Builds or rebuilds the row of channel id (-1: a new row) from received; returns the
-    // row (none when received is empty).
-    TChannelRow* UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLChannel> received);
-    TChannelRow* FindChannelNode(std::int32_t id) const { return RssTree->FindChannelNode(id); }
-    std::int32_t NextChannelId() { return ++LastChannelId; }
-    static TNodeClass ClassifyNode(QTreeWidgetItem* row) { return TRssTree::ClassifyNode(row); }
+    // The folders and channels the window shows, the tree is a view of.
+    TReadingModel* Reading = nullptr;
+    TChannelItemModel* TreeItems = nullptr;
+    // Merges received into channel id, or adds it as a new channel (id -1) to `into` (the
+    // folder its FolderPath names when none); returns the channel (none when received is
+    // empty). A channel with new articles is opened in the tree.
+    TReadingChannel* UpdateChannelNode(std::int32_t id, std::unique_ptr<TXMLChannel> received,
+                                       TReadingFolder* into = nullptr);
+    TReadingChannel* FindChannel(std::int32_t id) const { return Reading->FindChannel(id); }
     void MarkReadByUrl(const QString& url);
-    void IterateNodes(bool deep, const TNodeCallback& callback) const { RssTree->IterateNodes(deep, callback); }
-    bool SetRowHeight(QTreeWidgetItem* row) { return RssTree->SetRowHeight(row); }
     void AcExpandExecute();
     void AcCollapseExecute();
     // Re-reads FontSize after the settings dialog: every row takes its new height at once.
@@ -111,7 +115,7 @@ public:
     QList<TStartPageChannel> StartPageChannels();
     // The channel of the selected row, else of the current row: the target of the
     // commands on "this channel".
-    TChannelRow* TargetChannelRow() const;
+    TReadingChannel* TargetChannel() const;
     void AcMarkChannelReadExecute();
     void AcMarkAllReadExecute();
     // N and P: the next or previous new or unread article across channels, opened.
@@ -150,15 +154,17 @@ public:
     static constexpr int ScheduleTickMs = 5000;
 
     // ---- channel commands used by the start-up ----
-    // Appends a row for a channel known only by its address and requests its download;
-    // a name given by the user is kept instead of the feed's title.
-    void AddChannelByUrl(const QString& url, int autoLoad = 0, const QString& userTitle = QString());
-    // Appends a row for a new channel, its lamp dark, and requests its download.
-    TChannelRow* AddChannel(std::unique_ptr<TXMLChannel> channel);
-    // Appends a row for the feed the channel dialog found, with the articles of the document
+    // Adds a channel known only by its address to a folder (its FolderPath's when none) and
+    // requests its download; a name given by the user is kept instead of the feed's title.
+    void AddChannelByUrl(const QString& url, int autoLoad = 0, const QString& userTitle = QString(),
+                         TReadingFolder* into = nullptr);
+    // Adds a new channel to a folder (its FolderPath's when none), its lamp dark, and
+    // requests its download.
+    TReadingChannel* AddChannel(std::unique_ptr<TXMLChannel> channel, TReadingFolder* into = nullptr);
+    // Adds the feed the channel dialog found to a folder, with the articles of the document
     // it downloaded (nothing is downloaded again), and selects it in view; a name given by
     // the user is kept instead of the feed's title.
-    void AddFoundChannel(TProbeResult found, int autoLoad, const QString& userTitle);
+    void AddFoundChannel(TProbeResult found, int autoLoad, const QString& userTitle, TReadingFolder* into = nullptr);
     // The name of the channel whose feed address is feedAddress; empty when there is none.
     QString SubscribedChannelTitle(const std::string& feedAddress);
 
@@ -180,8 +186,28 @@ public:
     static QString DeleteQuestion(const QString& title);
     // The name typed in the channel dialog: the channel is shown by it from now on; empty,
     // or the feed's own title, gives the channel back to the feed's title.
-    static void RenameChannel(TChannelRow& row, const QString& name);
+    void RenameChannel(TReadingChannel& channel, const QString& name);
     static QString FirstRunQuestion();
+
+    // ---- folders (frmRssMainFolders.cpp) ----
+    // The folder of the selected folder row; none when no folder row is selected.
+    TReadingFolder* SelectedFolderRow() const;
+    // "Nová složka…": a folder named in a question, in the selected folder (else in the
+    // folder of the selected channel, else at the top), selected in view.
+    void AcNewFolderExecute();
+    // "Přejmenovat složku…" (F2 on a folder row).
+    void AcRenameFolderExecute();
+    // "Odstranit složku": after a question, the folder goes and what it holds moves up to
+    // its parent; no channel is deleted.
+    void AcDeleteFolderExecute();
+    void AcRefreshFolderExecute();
+    void AcMarkFolderReadExecute();
+    void AcImportOpmlIntoFolderExecute();
+    // Asks for a folder's name (caption, the name to start from); none when cancelled.
+    // Tests may answer instead of the user.
+    std::function<std::optional<QString>(const QString& caption, const QString& name)> AskFolderName;
+    static QString DeleteFolderQuestion(const QString& name);
+    static QString FolderNameTakenText(const QString& name);
 
     // ---- OPML import and export (frmRssMainOpml.cpp) ----
     // Asks for an OPML file and adds its feeds as new channels, then says what was added.
@@ -313,7 +339,6 @@ public:
     bool AutoActualize = true;
     int FontSize = 1;
     bool Loading = false;
-    std::int32_t LastChannelId = 0;
     bool FirstRunPending = false;
     QPoint TreeMenuPoint;
     QPoint PageMenuPoint;
@@ -375,6 +400,12 @@ public:
     QAction* AcNextPage = nullptr;
     QAction* AcPreviousPage = nullptr;
     QAction* AcHelp = nullptr;
+    QAction* AcNewFolder = nullptr;
+    QAction* AcRenameFolder = nullptr;
+    QAction* AcDeleteFolder = nullptr;
+    QAction* AcRefreshFolder = nullptr;
+    QAction* AcMarkFolderRead = nullptr;
+    QAction* AcImportOpmlIntoFolder = nullptr;
 
     TfSetup* fSetup = nullptr;
     TfNewChannel* fNewChannel = nullptr;
@@ -460,7 +491,15 @@ private:
     // Reading commands, counts, filter and pages by keyboard (frmRssMainReading.cpp).
     void ConnectReadingCommands();
     // Opens an article row; from the keyboard the focus stays in the tree.
-    void OpenRowFromTree(QTreeWidgetItem* row);
+    void OpenRowFromTree(const QModelIndex& index);
+
+    // Folder commands (frmRssMainFolders.cpp).
+    void ConnectFolderCommands();
+    void UpdateFolderActionStates();
+    // Asks for a name until it is free among the folder's sub-folders (but for `except`);
+    // none when cancelled.
+    std::optional<std::string> AskFreeFolderName(const QString& caption, const TReadingFolder& parent,
+                                                 const QString& name, const TReadingFolder* except);
 
     // Channel commands and the first-run offer (frmRssMainChannels.cpp).
     void ConnectChannelCommands();
@@ -484,7 +523,7 @@ private:
     void KeepOpenPages();
     void SaveTypedUrls();
     // Opens an article row in the current page; focusPage gives the page the keyboard focus.
-    void OpenArticleRow(QTreeWidgetItem* row, bool focusPage);
+    void OpenArticleRow(const QModelIndex& index, bool focusPage);
     void UpdateBrowserActionStates();
     void IEPageMenuPopup(const QPoint& pos);
 
@@ -500,7 +539,7 @@ private:
     void BrowserStatusTextChange(const QString& text);
     bool AddressBoxHasFocus() const;
     void ApplyPendingAddressSelect();
-    TChannelRow* ChannelRowUnderTreeMenu() const;
+    TReadingChannel* ChannelUnderTreeMenu() const;
     void OfferChannelAddress(const QString& address);
     int FWaitCursorDepth = 0;
     QStringList FOfferedAddresses; // waiting for their question
@@ -514,7 +553,7 @@ private:
         int Failed = 0;
         QList<TNewArticlesByChannel> NewArticles;
     };
-    void RequestChannel(TRssChannel& record);
+    void RequestChannel(TReadingChannel& channel);
     // Hands the download of the channel's address to the pool, with the login known for it.
     void RequestDownload(const std::string& address, std::int32_t id, const TValidators& validators = {});
     // The login handling for the feeds (uFeedLogins), wired to the pool and the tree.
@@ -524,8 +563,8 @@ private:
     void ApplyDownload(std::int32_t id, TDownloadResult result);
     // Applies a download as it came, also a server's refusal to give the feed.
     void ApplyReceived(std::int32_t id, TDownloadResult result);
-    TDownloadedFeed ReadDownload(const TRssChannel& record, const std::string& text);
-    void FollowAnnouncedFeed(TRssChannel& record, const std::string& address);
+    TDownloadedFeed ReadDownload(const TReadingChannel& channel, const std::string& text);
+    void FollowAnnouncedFeed(TReadingChannel& channel, const std::string& address);
     void PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const;
     void FinishRefreshRound();
     TRefreshRound FRound;
@@ -547,8 +586,6 @@ private:
     // Addresses carried over in the settings became channels; the settings still hold them
     // until they are written after those channels were saved.
     bool FCarriedLinksInSettings = false;
-    // The folders read from data.xml and added by imports, written back with the channels.
-    std::vector<TFolderRecord> FFolders;
 
     TXMLDecoder& FDecoder;
     TDesktop& FDesktop;

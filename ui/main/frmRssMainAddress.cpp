@@ -90,18 +90,17 @@ void TfRssMain::ApplyPendingAddressSelect()
 // ---------------------------------------------------------------------------------------
 // Page commands of the tree's menu
 
-TChannelRow* TfRssMain::ChannelRowUnderTreeMenu() const
+TReadingChannel* TfRssMain::ChannelUnderTreeMenu() const
 {
-    QTreeWidgetItem* row = RssTree->itemAt(RssTree->viewport()->mapFromGlobal(TreeMenuPoint));
-    return ClassifyNode(row).ChannelRow;
+    return RssTree->ChannelOf(RssTree->indexAt(RssTree->viewport()->mapFromGlobal(TreeMenuPoint)));
 }
 
 void TfRssMain::AcGoBlogHomeExecute()
 {
-    TChannelRow* row = ChannelRowUnderTreeMenu();
-    if (!row || !row->Record.Channel)
+    const TReadingChannel* channel = ChannelUnderTreeMenu();
+    if (!channel)
         return;
-    const QString url = QString::fromStdString(UnescapeAmpersands(row->Record.Channel->Link()));
+    const QString url = QString::fromStdString(UnescapeAmpersands(channel->Channel().Link()));
     BeginWaitCursor();
     browser::TIEBrowser* page = CurrentPage();
     // Only a web or mail address is opened; a refused one would leave the wait to nothing.
@@ -114,18 +113,18 @@ void TfRssMain::AcGoBlogHomeExecute()
 
 void TfRssMain::AcChannelToWinExecute()
 {
-    TChannelRow* row = ChannelRowUnderTreeMenu();
-    if (!row || !row->Record.Channel)
+    const TReadingChannel* channel = ChannelUnderTreeMenu();
+    if (!channel)
         return;
     // The page is kept in zorvane.htm too; the browser shows it from its own address, on a
     // page that runs no script.
     try {
-        WriteChannelPage(*row->Record.Channel, platform::ProgramDir(), platform::ProgramFilesDir());
+        WriteChannelPage(channel->Channel(), platform::ProgramDir(), platform::ProgramFilesDir());
     } catch (const std::exception& error) {
         ShowErrorMessage(QString::fromStdString(error.what()));
         return;
     }
     browser::TIEBrowser* page = CurrentPage();
-    NavigateFromBox(page, ChannelPageAddress(row->Record.Id).toString());
+    NavigateFromBox(page, ChannelPageAddress(channel->Id()).toString());
     page->FocusDocument();
 }

@@ -212,19 +212,20 @@ bool TfRssMain::NavigateFromBox(browser::TIEBrowser* page, const QString& addres
     return true;
 }
 
-void TfRssMain::OpenArticleRow(QTreeWidgetItem* row, bool focusPage)
+void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage)
 {
-    if (!row)
+    if (!index.isValid())
         return;
     if (ShiftHeld())
         NewBrowserPage();
     for (int i = 0; i < 3; ++i)
         EndWaitCursor();
-    const TNodeClass node = ClassifyNode(row);
-    if (node.Kind != TNodeKind::Article)
+    TReadingChannel* channel = RssTree->ChannelOf(index);
+    if (!channel || TChannelItemModel::KindOf(index) != TChannelItemModel::TRowKind::Article)
         return;
+    const int article = index.row();
 
-    const QString url = QString::fromStdString(UnescapeAmpersands(node.Article->Link().toStdString()));
+    const QString url = QString::fromStdString(UnescapeAmpersands(channel->Channel().Article(article)->Link()));
     BeginWaitCursor();
     browser::TIEBrowser* page = CurrentPage();
     // Feed content leads to web and mail addresses only (no local files, no scripts); an
@@ -234,24 +235,19 @@ void TfRssMain::OpenArticleRow(QTreeWidgetItem* row, bool focusPage)
     if (focusPage)
         page->FocusDocument();
 
-    node.Article->Status = asRead;
-    bool changed = false;
-    const auto markRead = [&changed](TXMLArticle* article) {
-        changed = changed || article->Status() != asRead;
-        article->SetStatus(asRead);
-    };
-    if (TXMLChannel* channel = node.Channel->Channel.get()) {
-        // The row's own article, also when its link had to be repaired for navigating.
-        for (int i = 0; i < channel->ArticleCount(); ++i)
-            if (channel->Article(i)->Node() == row)
-                markRead(channel->Article(i));
-        if (TXMLArticle* article = channel->FindArticleByLink(url.toStdString()))
-            markRead(article);
-    }
+    // The row's own article, also when its link had to be repaired for navigating, and
+    // the article with the repaired link.
+    bool changed = Reading->SetArticleStatus(*channel, article, asRead);
+    const std::string link = url.toStdString();
+    const TXMLChannel& stored = channel->Channel();
+    for (int i = 0; i < stored.ArticleCount(); ++i)
+        if (stored.Article(i)->Link() == link) {
+            changed = Reading->SetArticleStatus(*channel, i, asRead) || changed;
+            break;
+        }
     if (changed)
         DataChanged();
     RssTree->clearSelection();
-    ShowUnreadCounts();
 }
 
 // ---------------------------------------------------------------------------------------

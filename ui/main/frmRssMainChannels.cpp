@@ -16,6 +16,7 @@
 #include "ui/dialogs/qzDialogButtons.h"
 #include "ui/main/uDropUrls.h"
 #include "ui/main/uErrorDisplay.h"
+#include "store/uFolderTree.h"
 #include "ui/main/uFeedLogins.h"
 
 #include <QAction>
@@ -57,6 +58,39 @@ void runHandler(const std::function<void()>& handler)
     } catch (const std::exception& error) {
         ShowErrorMessage(QString::fromStdString(error.what()));
     }
+}
+
+// The "Složka" choice of the channel dialog: every folder by its path, the folder of
+// `current` chosen.
+std::vector<std::vector<std::string>> offerFolders(TfNewChannel& dialog, const TReadingModel& model,
+                                                   const TReadingFolder& current)
+{
+    std::vector<std::vector<std::string>> paths;
+    QStringList shown;
+    int chosen = 0;
+    for (const TReadingFolder* folder : model.Folders()) {
+        paths.push_back(folder->Path());
+        shown << QString::fromStdString(JoinedFolderPath(paths.back(), " / "));
+        if (folder == &current)
+            chosen = static_cast<int>(paths.size());
+    }
+    dialog.SetFolders(shown, chosen);
+    return paths;
+}
+
+// The folder chosen in the dialog, found again by its path (the tree may have changed while
+// the dialog was open): the top for "žádná" and for a folder gone meanwhile.
+TReadingFolder& chosenFolder(const TfNewChannel& dialog, TReadingModel& model,
+                             const std::vector<std::vector<std::string>>& offered)
+{
+    const int index = dialog.FolderIndex();
+    if (index <= 0 || index > static_cast<int>(offered.size()))
+        return model.Top();
+    const std::vector<std::string>& path = offered[static_cast<size_t>(index - 1)];
+    for (TReadingFolder* folder : model.Folders())
+        if (folder->Path() == path)
+            return *folder;
+    return model.Top();
 }
 
 } // namespace
@@ -105,15 +139,24 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
 {
     CreateDialogs();
     ApplyProxyValues();
-    const TNodeClass node = ClassifyNode(RssTree->FirstSelectedRow());
-    if (operation != TChannelOperation::Add && node.Kind == TNodeKind::None)
+    // On a folder row, editing (F2) renames the folder and deleting removes it.
+    if (operation != TChannelOperation::Add && SelectedFolderRow()) {
+        if (operation == TChannelOperation::Edit)
+            AcRenameFolderExecute();
+        else
+            AcDeleteFolderExecute();
+        return;
+    }
+    TReadingChannel* selected = RssTree->ChannelOf(RssTree->FirstSelectedIndex());
+    if (operation != TChannelOperation::Add && !selected)
         return;
 
     switch (operation) {
-    case TChannelOperation::Add:
+    case TChannelOperation::Add: {
         fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
+        const auto offered = offerFolders(*fNewChannel, *Reading, RssTree->SelectedFolder());
         fNewChannel->CheckFeedOnOk([this](const std::string& address) { return SubscribedChannelTitle(address); });
         fNewChannel->AskForLoginsWith([this](const std::string& address) { return FeedLogins->KnownLogin(address); },
                                       [this](const std::string& address, const QString& realm, bool refused) {
@@ -124,51 +167,52 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         for (const TfNewChannel::TGivenLogin& given : fNewChannel->TakeGivenLogins())
             FeedLogins->GiveLogin(given.Address, given.Login, given.Keep);
         if (std::optional<TProbeResult> found = fNewChannel->TakeFoundFeed())
-            AddFoundChannel(std::move(*found), fNewChannel->AutoLoad(), fNewChannel->Title());
+            AddFoundChannel(std::move(*found), fNewChannel->AutoLoad(), fNewChannel->Title(),
+                            &chosenFolder(*fNewChannel, *Reading, offered));
         break;
+    }
 
     case TChannelOperation::Edit: {
-        const std::int32_t id = node.Channel->Id;
-        if (!node.Channel->Channel)
-            return;
+        const std::int32_t id = selected->Id();
         fNewChannel->setWindowTitle(QStringLiteral("Upravit kanál"));
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
-        fNewChannel->Prepare(QString::fromStdString(node.Channel->Channel->RssLink()), node.Channel->Channel->AutoLoad(),
-                             node.Channel->Title);
+        fNewChannel->Prepare(QString::fromStdString(selected->Channel().RssLink()), selected->Channel().AutoLoad(),
+                             QString::fromStdString(selected->Channel().ShownTitle()));
+        const auto offered = offerFolders(*fNewChannel, *Reading, *selected->Folder());
         if (fNewChannel->ShowModal() != mrOk)
             return;
-        // Found again: a close request while the dialog was open may have cleared the tree.
-        TChannelRow* row = FindChannelNode(id);
-        if (!row || !row->Record.Channel)
+        // Found again: a close request while the dialog was open may have emptied the tree.
+        TReadingChannel* channel = FindChannel(id);
+        if (!channel)
             return;
-        TXMLChannel& channel = *row->Record.Channel;
         const std::string address = FeedLogins->KeepAddressLogin(fNewChannel->Address().toStdString());
-        if (address != channel.RssLink())
-            channel.SetValidators({}, {});  // they belong to the old address's document
-        channel.SetRssLink(address);
+        Reading->ChangeChannel(*channel, [&](TXMLChannel& stored) {
+            if (address != stored.RssLink())
+                stored.SetValidators({}, {}); // they belong to the old address's document
+            stored.SetRssLink(address);
+            stored.SetAutoLoad(fNewChannel->AutoLoad());
+        });
+        RenameChannel(*channel, fNewChannel->Title());
+        if (TReadingFolder& folder = chosenFolder(*fNewChannel, *Reading, offered); &folder != channel->Folder())
+            Reading->Move({}, {channel}, folder);
         // In full, without validators: the article rows are rebuilt from the document.
+        Reading->ChangeArticles(*channel, nullptr, 0);
         FeedLogins->ForgetDeclined(id);
-        RequestDownload(channel.RssLink(), row->Record.Id);
+        RequestDownload(address, id);
         UpdateTimer->setInterval(BusyTickMs);
-        channel.SetAutoLoad(fNewChannel->AutoLoad());
-        RenameChannel(*row, fNewChannel->Title());
-        RssTree->DeleteArticleRows(row);
-        RssTree->viewport()->update();
-        ShowUnreadCounts();
         DataChanged();
         break;
     }
 
     case TChannelOperation::Delete: {
-        const std::int32_t id = node.Channel->Id;
-        if (!AskYesNo(DeleteQuestion(node.Channel->Title), true))
+        const std::int32_t id = selected->Id();
+        if (!AskYesNo(DeleteQuestion(QString::fromStdString(selected->Channel().ShownTitle())), true))
             return;
-        if (TChannelRow* row = FindChannelNode(id)) {
-            RssTree->DeleteChannelRow(row);
+        if (TReadingChannel* channel = FindChannel(id)) {
+            Reading->RemoveChannel(*channel);
             DataChanged();
         }
         UpdateActionStates();
-        ShowUnreadCounts();
         break;
     }
     }
@@ -177,43 +221,44 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
 QString TfRssMain::SubscribedChannelTitle(const std::string& feedAddress)
 {
     CompleteChannelLoad();
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
-        const TRssChannel& record = RssTree->ChannelRowAt(i)->Record;
-        if (record.Channel && record.Channel->RssLink() == feedAddress)
-            return record.Title;
-    }
+    for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder())
+        if (channel->Channel().RssLink() == feedAddress)
+            return QString::fromStdString(channel->Channel().ShownTitle());
     return {};
 }
 
 // The feed found by the dialog's check becomes a channel with the articles of the document
 // already downloaded, merged as a refresh merges them; it is selected and shown.
-void TfRssMain::AddFoundChannel(TProbeResult found, int autoLoad, const QString& userTitle)
+void TfRssMain::AddFoundChannel(TProbeResult found, int autoLoad, const QString& userTitle, TReadingFolder* into)
 {
     CompleteChannelLoad(); // a new channel goes after every stored one
     const std::string& address = found.Address;
     auto placeholder = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
     placeholder->SetAutoLoad(autoLoad);
-    TChannelRow* row = UpdateChannelNode(-1, std::move(placeholder));
-    row = UpdateChannelNode(row->Record.Id, std::move(found.Channel));
-    TRssChannel& record = row->Record;
+    TReadingChannel* channel = UpdateChannelNode(-1, std::move(placeholder), into ? into : &Reading->Top());
+    channel = UpdateChannelNode(channel->Id(), std::move(found.Channel));
     if (found.Announced)
-        record.AnnouncedRssLink = address;
-    record.Channel->SetValidators(found.Validators.ETag, found.Validators.LastModified);
-    record.Channel->SetLastRefresh(Scheduler.Now());
-    RenameChannel(*row, userTitle);
+        Reading->SetAnnouncedRssLink(*channel, address);
+    Reading->ChangeChannel(*channel, [&](TXMLChannel& stored) {
+        stored.SetValidators(found.Validators.ETag, found.Validators.LastModified);
+        stored.SetLastRefresh(Scheduler.Now());
+    });
+    RenameChannel(*channel, userTitle);
     DataChanged();
-    RssTree->setCurrentItem(row);
-    RssTree->scrollToItem(row);
+    RssTree->RevealNode(*channel);
+    const QModelIndex row = RssTree->IndexOf(*channel);
+    RssTree->setCurrentIndex(row);
+    RssTree->scrollTo(row);
     UpdateActionStates();
 }
 
-void TfRssMain::RenameChannel(TChannelRow& row, const QString& name)
+void TfRssMain::RenameChannel(TReadingChannel& channel, const QString& name)
 {
-    TXMLChannel& channel = *row.Record.Channel;
     // The feed's own title given back, or nothing, leaves the channel to the feed's title.
     const std::string given = name.toStdString();
-    channel.SetUserTitle(given == channel.Title() ? std::string() : given);
-    row.Record.Title = QString::fromStdString(channel.ShownTitle());
+    Reading->ChangeChannel(channel, [&](TXMLChannel& stored) {
+        stored.SetUserTitle(given == stored.Title() ? std::string() : given);
+    });
 }
 
 QString TfRssMain::DeleteQuestion(const QString& title)
@@ -228,7 +273,8 @@ void TfRssMain::RegisterDropTarget()
         DropURLTarget1->setObjectName("DropURLTarget1");
         connect(DropURLTarget1, &TDropURLTarget::Drop, this, &TfRssMain::DropURLTarget1Drop);
     }
-    DropURLTarget1->Register(RssTree);
+    // Rows dragged inside the tree are the tree's own.
+    DropURLTarget1->Register(RssTree, {TChannelItemModel::MimeType});
 }
 
 void TfRssMain::UnregisterDropTarget()
@@ -239,7 +285,7 @@ void TfRssMain::UnregisterDropTarget()
 
 void TfRssMain::DropURLTarget1Drop(const QString& url)
 {
-    runHandler([&] { AddChannelByUrl(url); });
+    runHandler([&] { AddChannelByUrl(url, 0, QString(), &RssTree->SelectedFolder()); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -44,12 +44,11 @@ private:
     TfRssMain& FWindow;
 };
 
-std::vector<std::string> subscribedAddresses(const TRssTree& tree)
+std::vector<std::string> subscribedAddresses(const TReadingModel& model)
 {
     std::vector<std::string> addresses;
-    for (int i = 0; i < tree.ChannelRowCount(); ++i)
-        if (const auto& channel = tree.ChannelRowAt(i)->Record.Channel)
-            addresses.push_back(channel->RssLink());
+    for (const TReadingChannel* channel : model.ChannelsInTreeOrder())
+        addresses.push_back(channel->Channel().RssLink());
     return addresses;
 }
 
@@ -86,7 +85,7 @@ bool TfRssMain::ImportOpmlFile(const QString& path, const std::vector<std::strin
         outline.XmlUrl = FeedLogins->KeepAddressLogin(outline.XmlUrl);
         outline.HtmlUrl = AddressWithoutLogin(outline.HtmlUrl);
     }
-    const TOpmlSelection selection = SelectNewChannels(list, subscribedAddresses(*RssTree), intoFolder);
+    const TOpmlSelection selection = SelectNewChannels(list, subscribedAddresses(*Reading), intoFolder);
     {
         TBusyCursor busy(*this);
         ApplyProxyValues();
@@ -96,9 +95,11 @@ bool TfRssMain::ImportOpmlFile(const QString& path, const std::vector<std::strin
         for (const TOpmlOutline& outline : selection.NewChannels)
             AddChannel(ChannelFromOutline(outline));
         RssTree->setUpdatesEnabled(updates);
-        const std::size_t foldersBefore = FFolders.size();
-        FFolders = WithFolders(std::move(FFolders), selection.Folders);
-        if (FFolders.size() != foldersBefore)
+        // Empty folders of the file too.
+        const std::size_t foldersBefore = Reading->Folders().size();
+        for (const TFolderPath& folder : selection.Folders)
+            Reading->EnsureFolderPath(folder);
+        if (Reading->Folders().size() != foldersBefore)
             DataChanged();
         if (!selection.NewChannels.empty())
             QueueGauge->setEnabled(true);
@@ -111,11 +112,10 @@ bool TfRssMain::ImportOpmlFile(const QString& path, const std::vector<std::strin
 bool TfRssMain::ExportOpmlFile(const QString& path)
 {
     std::vector<TOpmlOutline> outlines;
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
-        if (const auto& channel = RssTree->ChannelRowAt(i)->Record.Channel)
-            outlines.push_back(OutlineFromChannel(*channel));
+    for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder())
+        outlines.push_back(OutlineFromChannel(channel->Channel()));
     try {
-        SaveOpmlFile(localPath(path), outlines, FFolders);
+        SaveOpmlFile(localPath(path), outlines, Reading->FolderRecords());
     } catch (const std::exception& error) {
         ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze uložit:\n%2").arg(path, QString::fromStdString(error.what())));
         return false;

@@ -46,34 +46,32 @@ void TfRssMain::ConnectReadingCommands()
 // ---------------------------------------------------------------------------------------
 // Opening and counting
 
-void TfRssMain::OpenRowFromTree(QTreeWidgetItem* row)
+void TfRssMain::OpenRowFromTree(const QModelIndex& index)
 {
     // Opened from the keyboard, the focus stays in the tree for the next key.
-    OpenArticleRow(row, !RssTree->KeyboardActing());
+    OpenArticleRow(index, !RssTree->KeyboardActing());
 }
 
 void TfRssMain::MarkReadByUrl(const QString& url)
 {
-    if (RssTree->MarkReadByUrl(url))
+    if (Reading->MarkReadByLink(url.toStdString()))
         DataChanged();
-    ShowUnreadCounts();
 }
 
 void TfRssMain::ShowUnreadCounts()
 {
-    const int total = UnreadTotal(*RssTree);
+    const int total = Reading->TotalCounts().Total();
     setWindowTitle(WindowTitleWithTotal(total));
     TrayIcon->setToolTip(TrayTooltipWithTotal(total));
     ShowUnreadCountOnTray(total);
-    RssTree->viewport()->update();
 }
 
-TChannelRow* TfRssMain::TargetChannelRow() const
+TReadingChannel* TfRssMain::TargetChannel() const
 {
-    QTreeWidgetItem* row = RssTree->FirstSelectedRow();
-    if (!row)
-        row = RssTree->currentItem();
-    return ClassifyNode(row).ChannelRow;
+    QModelIndex index = RssTree->FirstSelectedIndex();
+    if (!index.isValid())
+        index = RssTree->currentIndex();
+    return RssTree->ChannelOf(index);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -81,24 +79,14 @@ TChannelRow* TfRssMain::TargetChannelRow() const
 
 void TfRssMain::AcMarkChannelReadExecute()
 {
-    if (TChannelRow* row = TargetChannelRow()) {
-        if (MarkChannelRead(*row))
-            DataChanged();
-        FilterBar->ApplyToRow(row);
-        ShowUnreadCounts();
-    }
+    if (TReadingChannel* channel = TargetChannel(); channel && Reading->MarkRead(*channel))
+        DataChanged();
 }
 
 void TfRssMain::AcMarkAllReadExecute()
 {
-    bool changed = false;
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
-        changed = MarkChannelRead(*RssTree->ChannelRowAt(i)) || changed;
-        FilterBar->ApplyToRow(RssTree->ChannelRowAt(i));
-    }
-    if (changed)
+    if (Reading->MarkRead(Reading->Top()))
         DataChanged();
-    ShowUnreadCounts();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -106,15 +94,16 @@ void TfRssMain::AcMarkAllReadExecute()
 
 void TfRssMain::AcNextUnreadExecute(bool forward)
 {
-    QTreeWidgetItem* next = NextUnreadRow(*RssTree, RssTree->currentItem(), forward);
-    if (!next)
+    const QModelIndex next = NextUnreadIndex(*RssTree, RssTree->currentIndex(), forward);
+    if (!next.isValid())
         return;
-    if (QTreeWidgetItem* channelRow = next->parent())
-        channelRow->setExpanded(true);
+    const TReadingChannel& channel = *RssTree->ChannelOf(next);
+    RssTree->RevealNode(channel);
+    RssTree->expand(RssTree->IndexOf(channel));
     RssTree->setFocus(Qt::ShortcutFocusReason);
     // The focus stays in the tree, as when the arrow keys open an article.
-    RssTree->SetCurrentRowQuietly(next, false);
-    RssTree->scrollToItem(next);
+    RssTree->SetCurrentQuietly(next, false);
+    RssTree->scrollTo(next);
     OpenArticleRow(next, false);
     UpdateActionStates();
 }
@@ -171,11 +160,10 @@ void TfRssMain::AcHomeExecute()
 QList<TStartPageChannel> TfRssMain::StartPageChannels()
 {
     QList<TStartPageChannel> channels;
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
-        const TChannelRow* row = RssTree->ChannelRowAt(i);
-        const TXMLChannel* channel = row->Record.Channel.get();
-        channels.append({row->Record.Title, channel ? QString::fromStdString(channel->Link()) : QString(),
-                         UnreadCount(*row), row->childCount()});
+    for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder()) {
+        const TXMLChannel& stored = channel->Channel();
+        channels.append({QString::fromStdString(stored.ShownTitle()), QString::fromStdString(stored.Link()),
+                         channel->Counts().Total(), channel->ShownArticles()});
     }
     return channels;
 }

@@ -50,11 +50,10 @@ void TfRssMain::ApplyProxyValues()
     ApplyPageProxy(ProxyValuesFromSettings(FData));
 }
 
-void TfRssMain::RequestChannel(TRssChannel& record)
+void TfRssMain::RequestChannel(TReadingChannel& channel)
 {
-    record.Pending = true;
-    if (record.Channel)
-        RequestDownload(record.Channel->RssLink(), record.Id, ValidatorsOf(*record.Channel));
+    Reading->SetPending(channel, true);
+    RequestDownload(channel.Channel().RssLink(), channel.Id(), ValidatorsOf(channel.Channel()));
 }
 
 void TfRssMain::RequestDownload(const std::string& address, std::int32_t id, const TValidators& validators)
@@ -66,14 +65,14 @@ void TfRssMain::CreateFeedLogins()
 {
     TFeedLogins::THooks hooks;
     hooks.Feed = [this](std::int32_t id) -> std::optional<TFeedLogins::TFeed> {
-        const TChannelRow* row = FindChannelNode(id);
-        if (!row || !row->Record.Channel)
+        const TReadingChannel* channel = FindChannel(id);
+        if (!channel)
             return std::nullopt;
-        return TFeedLogins::TFeed{row->Record.Channel->RssLink(), row->Record.Title};
+        return TFeedLogins::TFeed{channel->Channel().RssLink(), QString::fromStdString(channel->Channel().ShownTitle())};
     };
     hooks.Fetch = [this](std::int32_t id, const std::string& address, const THttpLogin& login) {
-        const TChannelRow* row = FindChannelNode(id);
-        const TValidators validators = row && row->Record.Channel ? ValidatorsOf(*row->Record.Channel) : TValidators{};
+        const TReadingChannel* channel = FindChannel(id);
+        const TValidators validators = channel ? ValidatorsOf(channel->Channel()) : TValidators{};
         FLoaders->AddLoader(address, id, validators, login);
         UpdateTimer->setInterval(BusyTickMs);
     };
@@ -88,11 +87,8 @@ void TfRssMain::RefreshAllChannels()
     // Every row is requested below, the new ones still waiting in the queue too.
     DownloadQueue->Clear();
     FLoaders->StopAll();
-    IterateNodes(false, [this](QTreeWidgetItem* item) {
-        RequestChannel(static_cast<TChannelRow*>(item)->Record);
-        return true;
-    });
-    RssTree->viewport()->update();
+    for (TReadingChannel* channel : Reading->ChannelsInTreeOrder())
+        RequestChannel(*channel);
     UpdateTimer->setInterval(BusyTickMs);
 }
 
@@ -105,14 +101,13 @@ void TfRssMain::AcRefreshExecute()
 
 void TfRssMain::AcActualizeChannelExecute()
 {
-    const TNodeClass node = ClassifyNode(RssTree->FirstSelectedRow());
-    if (node.Kind == TNodeKind::None)
+    TReadingChannel* channel = RssTree->ChannelOf(RssTree->FirstSelectedIndex());
+    if (!channel)
         return;
     ApplyProxyValues();
-    FeedLogins->ForgetDeclined(node.Channel->Id);
-    RequestChannel(*node.Channel);
+    FeedLogins->ForgetDeclined(channel->Id());
+    RequestChannel(*channel);
     QueueGauge->setEnabled(true);
-    RssTree->viewport()->update();
     UpdateTimer->setInterval(BusyTickMs);
 }
 
@@ -121,20 +116,16 @@ void TfRssMain::AcActualizeChannelExecute()
 void TfRssMain::ScheduleTimerTimer()
 {
     std::vector<TScheduledChannel> channels;
-    IterateNodes(false, [&](QTreeWidgetItem* item) {
-        const TRssChannel& record = static_cast<TChannelRow*>(item)->Record;
-        if (record.Channel && !FLoaders->Contains(record.Id) && !FeedLogins->Waiting(record.Id))
-            channels.push_back({record.Id, record.Channel->AutoLoad(), record.Channel->LastRefresh()});
-        return true;
-    });
+    for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder())
+        if (!FLoaders->Contains(channel->Id()) && !FeedLogins->Waiting(channel->Id()))
+            channels.push_back({channel->Id(), channel->Channel().AutoLoad(), channel->Channel().LastRefresh()});
     const std::vector<std::int32_t> due = Scheduler.DueChannels(channels, Scheduler.Now());
     if (due.empty())
         return;
     ApplyProxyValues();
     for (std::int32_t id : due)
-        if (TChannelRow* row = FindChannelNode(id))
-            RequestChannel(row->Record);
-    RssTree->viewport()->update();
+        if (TReadingChannel* channel = FindChannel(id))
+            RequestChannel(*channel);
     UpdateTimer->setInterval(BusyTickMs);
 }
 
@@ -185,16 +176,16 @@ void TfRssMain::ApplyDownload(std::int32_t id, TDownloadResult result)
 
 void TfRssMain::ApplyReceived(std::int32_t id, TDownloadResult result)
 {
-    // A channel deleted while its download ran gets no row back.
-    TChannelRow* row = FindChannelNode(id);
-    if (!row || !row->Record.Channel)
+    // A channel deleted while its download ran does not come back.
+    TReadingChannel* channel = FindChannel(id);
+    if (!channel)
         return;
     TRefreshError error = RefreshErrorOf(result.Outcome);
     std::unique_ptr<TXMLChannel> received;
     if (!error.Failed() && !result.Outcome.NotModified()) {
-        TDownloadedFeed download = ReadDownload(row->Record, result.Text);
+        TDownloadedFeed download = ReadDownload(*channel, result.Text);
         if (!download.AnnouncedAddress.empty()) {
-            FollowAnnouncedFeed(row->Record, download.AnnouncedAddress);
+            FollowAnnouncedFeed(*channel, download.AnnouncedAddress);
             return;
         }
         received = std::move(download.Channel);
@@ -202,44 +193,44 @@ void TfRssMain::ApplyReceived(std::int32_t id, TDownloadResult result)
             error = RefreshErrorOf(download.Problem);
     }
     if (received)
-        row = UpdateChannelNode(id, std::move(received));
-    TRssChannel& record = row->Record;
-    TXMLChannel& stored = *record.Channel;
-    record.Pending = false;
-    record.Error = error;
-    stored.SetLastRefresh(Scheduler.Now());
+        channel = UpdateChannelNode(id, std::move(received));
+    Reading->SetPending(*channel, false);
+    Reading->SetFailureText(*channel, error.Failed() ? RefreshErrorText(error).toStdString() : std::string());
+    Reading->ChangeChannel(*channel, [&](TXMLChannel& stored) {
+        stored.SetLastRefresh(Scheduler.Now());
+        // A 304 without validators of its own keeps the ones that asked for it.
+        if (!error.Failed() && (!result.Outcome.NotModified() || !result.Outcome.Validators.Empty()))
+            stored.SetValidators(result.Outcome.Validators.ETag, result.Outcome.Validators.LastModified);
+    });
     if (error.Failed()) {
         ++FRound.Failed;
     } else {
         ++FRound.Updated;
-        // A 304 without validators of its own keeps the ones that asked for it.
-        if (!result.Outcome.NotModified() || !result.Outcome.Validators.Empty())
-            stored.SetValidators(result.Outcome.Validators.ETag, result.Outcome.Validators.LastModified);
-        if (const int fresh = result.Outcome.NotModified() ? 0 : NewArticleCount(stored))
-            FRound.NewArticles.push_back({record.Title, fresh, record.Id});
+        if (const int fresh = result.Outcome.NotModified() ? 0 : NewArticleCount(channel->Channel()))
+            FRound.NewArticles.push_back({QString::fromStdString(channel->Channel().ShownTitle()), fresh, id});
     }
-    RssTree->viewport()->update();
     DataChanged(); // the articles and the time of the refresh at least
 }
 
 // A feed of any format, or the feed address a web page announces. A page found at an
 // address that a page announced is not followed again, so pages never lead on and on.
-TDownloadedFeed TfRssMain::ReadDownload(const TRssChannel& record, const std::string& text)
+TDownloadedFeed TfRssMain::ReadDownload(const TReadingChannel& channel, const std::string& text)
 {
-    const std::string address = record.Channel->RssLink();
-    const bool announced = !record.AnnouncedRssLink.empty() && record.AnnouncedRssLink == address;
+    const std::string& address = channel.Channel().RssLink();
+    const bool announced = !channel.AnnouncedRssLink().empty() && channel.AnnouncedRssLink() == address;
     return ReadDownloadedFeed(FDecoder, text, address, announced);
 }
 
 // The announced feed becomes the channel's address and is downloaded in the same refresh;
 // the row stays pending until that download is applied.
-void TfRssMain::FollowAnnouncedFeed(TRssChannel& record, const std::string& address)
+void TfRssMain::FollowAnnouncedFeed(TReadingChannel& channel, const std::string& address)
 {
-    record.Channel->SetRssLink(address);
-    record.Channel->SetValidators({}, {});
-    record.AnnouncedRssLink = address;
-    RequestDownload(address, record.Id);
-    RssTree->viewport()->update();
+    Reading->ChangeChannel(channel, [&](TXMLChannel& stored) {
+        stored.SetRssLink(address);
+        stored.SetValidators({}, {});
+    });
+    Reading->SetAnnouncedRssLink(channel, address);
+    RequestDownload(address, channel.Id());
     DataChanged();
 }
 
@@ -272,10 +263,11 @@ void TfRssMain::FinishRefreshRound()
 void TfRssMain::PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const
 {
     QHash<std::int32_t, int> rowOfChannel;
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
-        rowOfChannel.insert(RssTree->ChannelRowAt(i)->Record.Id, i);
+    const std::vector<TReadingChannel*> inTreeOrder = Reading->ChannelsInTreeOrder();
+    for (size_t i = 0; i < inTreeOrder.size(); ++i)
+        rowOfChannel.insert(inTreeOrder[i]->Id(), static_cast<int>(i));
     const auto position = [&](const TNewArticlesByChannel& channel) {
-        return rowOfChannel.value(channel.ChannelId, RssTree->ChannelRowCount());
+        return rowOfChannel.value(channel.ChannelId, static_cast<int>(inTreeOrder.size()));
     };
     std::stable_sort(channels.begin(), channels.end(),
                      [&](const auto& a, const auto& b) { return position(a) < position(b); });

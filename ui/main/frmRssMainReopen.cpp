@@ -34,8 +34,8 @@ TOpenPages TfRssMain::PagesToKeepNow() const
         shown.append({page->url(), page->title()});
     }
     return PagesToKeep(shown, TabSet->currentIndex(), [this](std::int32_t id) {
-        const TChannelRow* row = FindChannelNode(id);
-        return row && row->Record.Channel ? row->Record.Channel->RssLink() : std::string();
+        const TReadingChannel* channel = FindChannel(id);
+        return channel ? channel->Channel().RssLink() : std::string();
     });
 }
 
@@ -47,10 +47,9 @@ void TfRssMain::KeepOpenPages()
 void TfRssMain::OpenFirstPages(const TOpenPages& kept)
 {
     const TPagesToReopen reopen = PagesToReopen(kept, [this](const std::string& feed) -> std::optional<std::int32_t> {
-        for (int i = 0; i < RssTree->ChannelRowCount(); ++i) {
-            const TChannelRow* row = RssTree->ChannelRowAt(i);
-            if (row->Record.Channel && row->Record.Channel->RssLink() == feed)
-                return row->Record.Id;
+        for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder()) {
+            if (channel->Channel().RssLink() == feed)
+                return channel->Id();
         }
         return std::nullopt;
     });

@@ -20,14 +20,9 @@ void TfRssMain::CreateBackgroundSave()
 {
     FBackgroundSave = new TBackgroundSave(
         FDesktop,
-        [this](std::size_t position, std::int32_t id) -> const TXMLChannel* {
-            // Where it was, unless rows were added or deleted since.
-            TChannelRow* row = static_cast<int>(position) < RssTree->ChannelRowCount()
-                                   ? RssTree->ChannelRowAt(static_cast<int>(position))
-                                   : nullptr;
-            if (!row || row->Record.Id != id)
-                row = FindChannelNode(id);
-            return row ? row->Record.Channel.get() : nullptr;
+        [this](std::size_t, std::int32_t id) -> const TXMLChannel* {
+            const TReadingChannel* channel = FindChannel(id);
+            return channel ? &channel->Channel() : nullptr;
         },
         this);
     FBackgroundSave->setObjectName("BackgroundSave");
@@ -89,12 +84,11 @@ void TfRssMain::SaveTimerTimer()
     // The channels are copied from here on, a slice per pass of the event loop: a change
     // made meanwhile waits for the next save.
     std::vector<std::int32_t> ids;
-    ids.reserve(static_cast<size_t>(RssTree->ChannelRowCount()));
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
-        if (const TChannelRow* row = RssTree->ChannelRowAt(i); row->Record.Channel)
-            ids.push_back(row->Record.Id);
+    ids.reserve(static_cast<size_t>(Reading->ChannelCount()));
+    for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder())
+        ids.push_back(channel->Id());
     SaveSchedule.Started();
-    FBackgroundSave->Start(std::move(ids), FFolders);
+    FBackgroundSave->Start(std::move(ids), Reading->FolderRecords());
 }
 
 void TfRssMain::BackgroundSaveFinished(const QString& error)
@@ -131,10 +125,9 @@ void TfRssMain::ForgetCarriedLinks()
 std::vector<const TXMLChannel*> TfRssMain::ChannelsInTreeOrder() const
 {
     std::vector<const TXMLChannel*> channels;
-    channels.reserve(static_cast<size_t>(RssTree->ChannelRowCount()));
-    for (int i = 0; i < RssTree->ChannelRowCount(); ++i)
-        if (const auto& channel = RssTree->ChannelRowAt(i)->Record.Channel)
-            channels.push_back(channel.get());
+    channels.reserve(static_cast<size_t>(Reading->ChannelCount()));
+    for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder())
+        channels.push_back(&channel->Channel());
     return channels;
 }
 

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // A link points somewhere: it has a scheme and a host (a file path or "mailto:" does not).
@@ -67,12 +69,13 @@ TDropURLTarget::~TDropURLTarget()
     Unregister();
 }
 
-void TDropURLTarget::Register(QWidget* widget)
+void TDropURLTarget::Register(QWidget* widget, const QStringList& ownFormats)
 {
     Unregister();
     if (!widget)
         return;
     FWidget = widget;
+    FOwnFormats = ownFormats;
     auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget);
     FDropArea = scrollArea ? scrollArea->viewport() : widget;
     widget->setAcceptDrops(true);
@@ -99,12 +102,16 @@ bool TDropURLTarget::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
+        if (widgetsOwn(static_cast<QDropEvent*>(event)))
+            return false;
         acceptLinkDrag(static_cast<QDragMoveEvent*>(event));
         return true;
     case QEvent::DragLeave:
-        return true;
+        return false;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
+        if (widgetsOwn(drop))
+            return false;
         if (acceptLinkDrag(drop))
             emit Drop(DroppedUrl(drop->mimeData()));
         return true;
@@ -112,4 +119,11 @@ bool TDropURLTarget::eventFilter(QObject* watched, QEvent* event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+bool TDropURLTarget::widgetsOwn(const QDropEvent* event) const
+{
+    const QMimeData* mime = event->mimeData();
+    return mime && std::any_of(FOwnFormats.begin(), FOwnFormats.end(),
+                               [mime](const QString& format) { return mime->hasFormat(format); });
 }

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class QDropEvent;
 class QMimeData;
 class QWidget;
 
@@ -22,7 +24,9 @@ public:
 
     // Accepts links dragged onto widget (onto its viewport, for a scroll area) for copy,
     // move and link drags; the drag's data is read when it enters. One widget at a time.
-    void Register(QWidget* widget);
+    // Drags carrying one of ownFormats are the widget's own (rows moved inside it): they
+    // go to the widget as if no target were registered.
+    void Register(QWidget* widget, const QStringList& ownFormats = {});
     // Stops accepting drops on the registered widget.
     void Unregister();
     bool IsRegistered() const { return !FWidget.isNull(); }
@@ -35,6 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool widgetsOwn(const QDropEvent* event) const;
+
+    QStringList FOwnFormats;
     QPointer<QWidget> FWidget;     // the registered widget
     QPointer<QWidget> FDropArea;   // where the drag events arrive: it, or its viewport
 };

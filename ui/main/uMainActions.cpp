@@ -42,6 +42,17 @@ const std::vector<TActionDef>& MainActionDefs()
         {"AcPreviousPage", QStringLiteral("Předchozí stránka"),
          QStringLiteral("Předchozí stránka|Přepnout na předchozí stránku"), std::nullopt},
         {"AcHelp", QStringLiteral("Pomoc"), QStringLiteral("Pomoc|Nápověda k programu"), I::Help},
+        // Folders of the tree.
+        {"AcNewFolder", QStringLiteral("Nová složka…"), QStringLiteral("Nová složka|Vytvoří novou složku pro kanály"), std::nullopt},
+        {"AcRenameFolder", QStringLiteral("Přejmenovat složku…"), QStringLiteral("Přejmenovat složku|Přejmenuje vybranou složku"), std::nullopt},
+        {"AcDeleteFolder", QStringLiteral("Odstranit složku"),
+         QStringLiteral("Odstranit složku|Odstraní vybranou složku, její kanály se přesunou o úroveň výš"), std::nullopt},
+        {"AcRefreshFolder", QStringLiteral("Aktualizovat složku"),
+         QStringLiteral("Aktualizovat složku|Aktualizuje všechny kanály ve vybrané složce"), std::nullopt},
+        {"AcMarkFolderRead", QStringLiteral("Označit složku jako přečtenou"),
+         QStringLiteral("Označit složku jako přečtenou|Označí všechny články kanálů ve vybrané složce jako přečtené"), std::nullopt},
+        {"AcImportOpmlIntoFolder", QStringLiteral("Importovat OPML do složky…"),
+         QStringLiteral("Importovat OPML do složky|Přidá kanály ze souboru OPML do vybrané složky"), std::nullopt},
     };
     return defs;
 }

@@ -11,19 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool admits(TViewFilter view, TArticleStatus status)
-{
-    switch (view) {
-    case TViewFilter::NewOnly: return status == asNew;
-    case TViewFilter::NewAndUnread: return status == asNew || status == asUnread;
-    default: return true;
-    }
-}
-
-} // namespace
-
 TTreeFilterBar::TTreeFilterBar(TRssTree* tree, QWidget* parent) : QWidget(parent), FTree(tree)
 {
     setObjectName("FilterBar");
@@ -58,12 +45,12 @@ TTreeFilterBar::TTreeFilterBar(TRssTree* tree, QWidget* parent) : QWidget(parent
 
 bool TTreeFilterBar::IsActive() const
 {
-    return View() != TViewFilter::All || !EdFilter->text().trimmed().isEmpty();
+    return View() != TArticleChoice::All || !EdFilter->text().trimmed().isEmpty();
 }
 
-TViewFilter TTreeFilterBar::View() const
+TArticleChoice TTreeFilterBar::View() const
 {
-    return static_cast<TViewFilter>(std::clamp(CbxView->currentIndex(), 0, 2));
+    return static_cast<TArticleChoice>(std::clamp(CbxView->currentIndex(), 0, 2));
 }
 
 void TTreeFilterBar::Open()
@@ -92,13 +79,6 @@ void TTreeFilterBar::Close()
         emit Toggled(false);
 }
 
-void TTreeFilterBar::ApplyToRow(TChannelRow* row)
-{
-    if (!IsActive() || !row)
-        return;
-    filterRow(row, FoldedForSearch(EdFilter->text().trimmed()));
-}
-
 bool TTreeFilterBar::eventFilter(QObject* watched, QEvent* event)
 {
     const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
@@ -122,35 +102,32 @@ bool TTreeFilterBar::eventFilter(QObject* watched, QEvent* event)
 
 void TTreeFilterBar::apply()
 {
+    TReadingModel& model = FTree->Reading();
     if (!IsActive()) {
+        model.SetFilter({});
         restoreTree();
         emit Applied();
         return;
     }
     rememberTree();
-    const QString folded = FoldedForSearch(EdFilter->text().trimmed());
-    for (int i = 0; i < FTree->ChannelRowCount(); ++i)
-        filterRow(FTree->ChannelRowAt(i), folded);
+    const TReadingFilter filter(View(), EdFilter->text());
+    model.SetFilter(filter);
+    openMatches(!filter.FoldedText().isEmpty());
     emit Applied();
 }
 
-bool TTreeFilterBar::filterRow(TChannelRow* row, const QString& folded)
+void TTreeFilterBar::openMatches(bool searching)
 {
-    const TViewFilter view = View();
-    bool anyVisible = false;
-    for (int j = 0; j < row->childCount(); ++j) {
-        auto* articleRow = static_cast<TArticleRow*>(row->child(j));
-        const bool visible = admits(view, articleRow->Record.Status)
-                             && (folded.isEmpty() || FoldedForSearch(articleRow->Record.Title()).contains(folded));
-        articleRow->setHidden(!visible);
-        anyVisible = anyVisible || visible;
+    TReadingModel& model = FTree->Reading();
+    if (searching)
+        for (const TReadingFolder* folder : model.Folders())
+            FTree->setExpanded(FTree->IndexOf(*folder), folder->MatchingChannels() > 0);
+    for (const TReadingChannel* channel : model.ChannelsInTreeOrder()) {
+        const auto before = FExpanded.find(channel->Id());
+        const QModelIndex row = FTree->IndexOf(*channel);
+        const bool wasExpanded = before != FExpanded.end() ? before->second : FTree->isExpanded(row);
+        FTree->setExpanded(row, channel->Matches() && (searching || wasExpanded));
     }
-    row->setHidden(!anyVisible);
-    // A search opens every channel with a match; the choice alone keeps the rows as they were.
-    const auto before = FExpanded.find(row->Record.Id);
-    const bool wasExpanded = before != FExpanded.end() ? before->second : row->isExpanded();
-    row->setExpanded(anyVisible && (!folded.isEmpty() || wasExpanded));
-    return anyVisible;
 }
 
 void TTreeFilterBar::rememberTree()
@@ -159,42 +136,36 @@ void TTreeFilterBar::rememberTree()
         return;
     FRemembered = true;
     FExpanded.clear();
-    for (int i = 0; i < FTree->ChannelRowCount(); ++i) {
-        const TChannelRow* row = FTree->ChannelRowAt(i);
-        FExpanded[row->Record.Id] = row->isExpanded();
-    }
+    for (const TReadingChannel* channel : FTree->Reading().ChannelsInTreeOrder())
+        FExpanded[channel->Id()] = FTree->isExpanded(FTree->IndexOf(*channel));
     FCurrentChannel = -1;
     FCurrentArticle = -1;
     FCurrentSelected = false;
-    QTreeWidgetItem* current = FTree->currentItem();
-    const TNodeClass node = TRssTree::ClassifyNode(current);
-    if (node.ChannelRow) {
-        FCurrentChannel = node.Channel->Id;
-        FCurrentArticle = node.Kind == TNodeKind::Article ? node.ChannelRow->indexOfChild(current) : -1;
-        FCurrentSelected = current->isSelected();
+    const QModelIndex current = FTree->currentIndex();
+    if (const TReadingChannel* channel = FTree->ChannelOf(current)) {
+        FCurrentChannel = channel->Id();
+        FCurrentArticle = TChannelItemModel::KindOf(current) == TChannelItemModel::TRowKind::Article ? current.row() : -1;
+        FCurrentSelected = FTree->selectionModel()->isSelected(current);
     }
 }
 
 void TTreeFilterBar::restoreTree()
 {
-    for (int i = 0; i < FTree->ChannelRowCount(); ++i) {
-        TChannelRow* row = FTree->ChannelRowAt(i);
-        row->setHidden(false);
-        for (int j = 0; j < row->childCount(); ++j)
-            row->child(j)->setHidden(false);
-    }
     if (!FRemembered)
         return;
     FRemembered = false;
-    for (int i = 0; i < FTree->ChannelRowCount(); ++i) {
-        TChannelRow* row = FTree->ChannelRowAt(i);
-        const auto before = FExpanded.find(row->Record.Id);
+    FTree->ShowFolderExpansion();
+    TReadingModel& model = FTree->Reading();
+    for (const TReadingChannel* channel : model.ChannelsInTreeOrder()) {
+        const auto before = FExpanded.find(channel->Id());
         if (before != FExpanded.end())
-            row->setExpanded(before->second);
+            FTree->setExpanded(FTree->IndexOf(*channel), before->second);
     }
-    QTreeWidgetItem* current = FTree->FindChannelNode(FCurrentChannel);
-    if (current && FCurrentArticle >= 0)
-        current = current->child(FCurrentArticle);
-    FTree->SetCurrentRowQuietly(current, FCurrentSelected);
+    QModelIndex current;
+    if (const TReadingChannel* channel = model.FindChannel(FCurrentChannel))
+        current = FCurrentArticle >= 0 && FCurrentArticle < channel->ShownArticles()
+                      ? FTree->IndexOfArticle(*channel, FCurrentArticle)
+                      : FTree->IndexOf(*channel);
+    FTree->SetCurrentQuietly(current, FCurrentSelected);
     FExpanded.clear();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The filter bar above the channel tree: the choice of articles ("Všechny kanály i
 // články", "Pouze novinky", "Nové a nepřečtené") and a search text matched against article
-// titles without regard to case or diacritics. While a filter is on, the tree shows only
-// the articles it admits and the channels that keep any; clearing it brings back the
+// titles without regard to case or diacritics. The filter is the reading model's: while it
+// is on, the tree shows only the articles it admits, the channels that keep any and the
+// folders that hold such channels; a search opens them. Clearing it brings back the
 // expansion and the selection the tree had before.
 
 #include "reading/uReadingFilter.h"
@@ -15,10 +16,7 @@
 
 class QComboBox;
 class QLineEdit;
-class QTreeWidgetItem;
-class TChannelRow;
 class TRssTree;
-enum class TViewFilter;
 
 class TTreeFilterBar : public QWidget {
     Q_OBJECT
@@ -30,13 +28,11 @@ public:
 
     // True while the choice is not "all" or a search text is typed.
     bool IsActive() const;
-    TViewFilter View() const;
+    TArticleChoice View() const;
     // Shows the bar and puts the keyboard focus into the search text.
     void Open();
     // Empties the search, chooses "all" and hides the bar; the tree is as before the filter.
     void Close();
-    // Applies the filter again to one channel row (after its articles were rebuilt).
-    void ApplyToRow(TChannelRow* row);
 
 signals:
     // The bar was shown or hidden.
@@ -49,9 +45,9 @@ protected:
 
 private:
     void apply();
-    // Hides the articles the filter refuses and the channels that keep none; true when the
-    // row stays visible.
-    bool filterRow(TChannelRow* row, const QString& folded);
+    // A search opens the channels and folders with a match; the choice alone keeps the
+    // channels as they were.
+    void openMatches(bool searching);
     void rememberTree();
     void restoreTree();
 

@@ -11,44 +11,31 @@ bool isUnread(TArticleStatus status)
     return status == asNew || status == asUnread;
 }
 
-bool isUnreadArticleRow(const QTreeWidgetItem* row)
-{
-    return row->type() == TArticleRow::RowType && isUnread(static_cast<const TArticleRow*>(row)->Record.Status);
-}
+// A row in tree order: a channel (Article -1) or one of its shown articles.
+struct TTreeSpot {
+    const TReadingChannel* Channel = nullptr;
+    int Article = -1;
+    bool operator==(const TTreeSpot&) const = default;
+};
 
-// Every shown row in display order, expanded or not: channel rows and their article rows.
-std::vector<QTreeWidgetItem*> shownRows(const TRssTree& tree)
+// Every row the filter shows, channels and their articles, in tree order.
+void collectSpots(const TReadingModel& model, const TReadingFolder& folder, std::vector<TTreeSpot>& spots)
 {
-    std::vector<QTreeWidgetItem*> rows;
-    for (int i = 0; i < tree.ChannelRowCount(); ++i) {
-        TChannelRow* channelRow = tree.ChannelRowAt(i);
-        if (channelRow->isHidden())
+    for (int i = 0; i < folder.FolderCount(); ++i)
+        if (model.Shows(*folder.FolderAt(i)))
+            collectSpots(model, *folder.FolderAt(i), spots);
+    for (int i = 0; i < folder.ChannelCount(); ++i) {
+        const TReadingChannel& channel = *folder.ChannelAt(i);
+        if (!model.Shows(channel))
             continue;
-        rows.push_back(channelRow);
-        for (int j = 0; j < channelRow->childCount(); ++j)
-            if (!channelRow->child(j)->isHidden())
-                rows.push_back(channelRow->child(j));
+        spots.push_back({&channel, -1});
+        for (int j = 0; j < channel.ShownArticles(); ++j)
+            if (channel.ArticleMatches(j))
+                spots.push_back({&channel, j});
     }
-    return rows;
 }
 
 } // namespace
-
-int UnreadCount(const TChannelRow& row)
-{
-    int count = 0;
-    for (int j = 0; j < row.childCount(); ++j)
-        count += isUnreadArticleRow(row.child(j)) ? 1 : 0;
-    return count;
-}
-
-int UnreadTotal(const TRssTree& tree)
-{
-    int total = 0;
-    for (int i = 0; i < tree.ChannelRowCount(); ++i)
-        total += UnreadCount(*tree.ChannelRowAt(i));
-    return total;
-}
 
 QString WindowTitleWithTotal(int total)
 {
@@ -62,30 +49,24 @@ QString TrayTooltipWithTotal(int total)
     return total > 0 ? QStringLiteral("Zorvane – nepřečtené články: %1").arg(total) : QStringLiteral("Zorvane");
 }
 
-bool MarkChannelRead(TChannelRow& row)
+QModelIndex NextUnreadIndex(const TRssTree& tree, const QModelIndex& from, bool forward)
 {
-    bool changed = false;
-    if (TXMLChannel* channel = row.Record.Channel.get())
-        for (int i = 0; i < channel->ArticleCount(); ++i) {
-            changed = changed || channel->Article(i)->Status() != asRead;
-            channel->Article(i)->SetStatus(asRead);
-        }
-    for (int j = 0; j < row.childCount(); ++j)
-        if (row.child(j)->type() == TArticleRow::RowType)
-            static_cast<TArticleRow*>(row.child(j))->Record.Status = asRead;
-    return changed;
-}
+    std::vector<TTreeSpot> spots;
+    collectSpots(tree.Reading(), tree.Reading().Top(), spots);
+    const int count = static_cast<int>(spots.size());
 
-QTreeWidgetItem* NextUnreadRow(const TRssTree& tree, QTreeWidgetItem* from, bool forward)
-{
-    const std::vector<QTreeWidgetItem*> rows = shownRows(tree);
-    const int count = static_cast<int>(rows.size());
+    // Where to start: the row of from; a folder row starts at the top or the bottom.
+    TTreeSpot start;
+    if (const TReadingChannel* channel = tree.ChannelOf(from))
+        start = {channel, TChannelItemModel::KindOf(from) == TChannelItemModel::TRowKind::Article ? from.row() : -1};
     int at = forward ? -1 : count;
     for (int i = 0; i < count; ++i)
-        if (rows[static_cast<size_t>(i)] == from)
+        if (spots[static_cast<size_t>(i)] == start)
             at = i;
-    for (int i = at + (forward ? 1 : -1); i >= 0 && i < count; i += forward ? 1 : -1)
-        if (isUnreadArticleRow(rows[static_cast<size_t>(i)]))
-            return rows[static_cast<size_t>(i)];
-    return nullptr;
+    for (int i = at + (forward ? 1 : -1); i >= 0 && i < count; i += forward ? 1 : -1) {
+        const TTreeSpot& spot = spots[static_cast<size_t>(i)];
+        if (spot.Article >= 0 && isUnread(spot.Channel->Channel().Article(spot.Article)->Status()))
+            return tree.IndexOfArticle(*spot.Channel, spot.Article);
+    }
+    return {};
 }
