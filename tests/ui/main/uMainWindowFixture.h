@@ -183,12 +183,23 @@ protected:
         Decoder.reset();
     }
 
-    TChannelRow* Row(int index) const { return Window->RssTree->ChannelRowAt(index); }
+    // The channels in tree order (folders' channels first, then the top's).
+    std::vector<TReadingChannel*> Channels() const { return Window->Reading->ChannelsInTreeOrder(); }
+    int ChannelCount() const { return Window->Reading->ChannelCount(); }
+    // The index-th channel in tree order.
+    TReadingChannel* Row(int index) const { return Channels().at(static_cast<size_t>(index)); }
+    // Its row in the tree, and the row of its article.
+    QModelIndex RowIndex(int index) const { return Window->RssTree->IndexOf(*Row(index)); }
+    QModelIndex ArticleIndex(int channel, int article) const
+    {
+        return Window->RssTree->IndexOfArticle(*Row(channel), article);
+    }
+    std::string TitleOf(int index) const { return Row(index)->Channel().ShownTitle(); }
     int FreshRowCount() const
     {
         int fresh = 0;
-        for (int i = 0; i < Window->RssTree->ChannelRowCount(); ++i)
-            fresh += Row(i)->Record.Pending ? 0 : 1;
+        for (const TReadingChannel* channel : Channels())
+            fresh += channel->Pending() ? 0 : 1;
         return fresh;
     }
 
@@ -200,7 +211,7 @@ protected:
         std::vector<int> turnedFresh;
         QElapsedTimer timer;
         timer.start();
-        while (FreshRowCount() < Window->RssTree->ChannelRowCount() && timer.elapsed() < boundMs) {
+        while (FreshRowCount() < ChannelCount() && timer.elapsed() < boundMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);
             const int before = FreshRowCount();
