@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -452,8 +453,16 @@ void TfRssMain::FormCreate()
 void TfRssMain::StartChannelLoad()
 {
     FDocumentLoad = new TDocumentLoad(FDesktop, this);
-    // A few channels at a time, so that paints and input go on between them.
-    connect(FDocumentLoad, &TDocumentLoad::Progress, this, [this] { TakeLoadedChannels(ChannelsPerStep); });
+    // The channels read come over in short slices a few times a second: paints and input
+    // go on between them, and the window is not drawn again for every few rows.
+    auto* slices = new QTimer(FDocumentLoad);
+    slices->setSingleShot(true);
+    slices->setInterval(LoadSliceIntervalMs);
+    connect(slices, &QTimer::timeout, this, &TfRssMain::TakeLoadedSlice);
+    connect(FDocumentLoad, &TDocumentLoad::Progress, slices, [slices] {
+        if (!slices->isActive())
+            slices->start();
+    });
     FDocumentLoad->Start();
     // A small store is read whole before the window is built (it takes a few milliseconds);
     // a big one is first painted with as many rows as the tallest screen shows.
@@ -501,6 +510,15 @@ int TfRssMain::TakeLoadedChannels(std::size_t most)
     if (taken.Last)
         FinishChannelLoad();
     return height;
+}
+
+void TfRssMain::TakeLoadedSlice()
+{
+    QElapsedTimer work;
+    work.start();
+    while (FDocumentLoad && work.elapsed() < LoadSliceMs)
+        if (TakeLoadedChannels(ChannelsPerStep) == 0)
+            break;
 }
 
 void TfRssMain::FinishChannelLoad()

@@ -455,6 +455,11 @@ private:
     // load completes the start-up. Returns the height of the rows added.
     int TakeLoadedChannels(std::size_t most);
     static constexpr std::size_t ChannelsPerStep = 16;
+    // Takes channels read for up to LoadSliceMs, ChannelsPerStep at a time; a slice follows
+    // the last one by LoadSliceIntervalMs at the earliest.
+    void TakeLoadedSlice();
+    static constexpr int LoadSliceMs = 25;
+    static constexpr int LoadSliceIntervalMs = 100;
     void FinishChannelLoad();
     void TakeOverCarriedLinks();
     void FormShow();
