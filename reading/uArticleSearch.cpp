@@ -3,6 +3,9 @@
 #include "reading/uArticleText.h"
 #include "store/tpChannel.h"
 
+#include <QByteArrayView>
+#include <QHash>
+
 #include <algorithm>
 #include <iterator>
 
@@ -13,52 +16,84 @@ constexpr std::uint32_t BitsPerWord = 64;
 // The words an article is found by: those of its title and of its description's text.
 TSearchWords wordsOfArticle(const TSearchArticle& article)
 {
-    QString text = QString::fromUtf8(article.Title.data(), static_cast<qsizetype>(article.Title.size()));
-    text += QLatin1Char(' ');
-    text += QString::fromStdString(DescriptionText(article.Description));
-    return TSearchWords(text);
+    TSearchWords words(article.Title);
+    words.Add(DescriptionText(article.Description));
+    return words;
 }
+
+// The distinct words of a channel's articles, numbered as they first occur, and for each
+// article the numbers of its distinct words.
+struct TChannelWords {
+    std::vector<TSearchWords> Texts; // the keys of Numbers look into these
+    QHash<QByteArrayView, std::uint32_t> Numbers; // open addressing: few cache misses
+    std::vector<std::string_view> Words;
+    std::vector<std::uint32_t> ArticleCount;  // per word: the articles holding it
+    std::vector<std::uint32_t> ArticleWords;  // the word numbers of every article in turn
+    std::vector<std::uint32_t> ArticleEnds;   // where each article's numbers end
+
+    explicit TChannelWords(const std::vector<TSearchArticle>& articles)
+    {
+        Texts.reserve(articles.size());
+        ArticleEnds.reserve(articles.size());
+        std::vector<std::uint32_t> lastArticle; // per word: the last article that held it
+        for (std::uint32_t position = 0; position < articles.size(); ++position) {
+            const TSearchWords& words = Texts.emplace_back(wordsOfArticle(articles[position]));
+            for (int w = 0; w < words.Count(); ++w) {
+                const std::string_view word = words.Word(w);
+                const QByteArrayView key(word.data(), static_cast<qsizetype>(word.size()));
+                auto found = Numbers.constFind(key);
+                const bool added = found == Numbers.constEnd();
+                if (added)
+                    found = Numbers.emplace(key, static_cast<std::uint32_t>(Words.size()));
+                const std::uint32_t number = *found;
+                if (added) {
+                    Words.push_back(words.Word(w));
+                    ArticleCount.push_back(0);
+                    lastArticle.push_back(position);
+                } else if (lastArticle[number] == position) {
+                    continue;
+                }
+                lastArticle[number] = position;
+                ++ArticleCount[number];
+                ArticleWords.push_back(number);
+            }
+            ArticleEnds.push_back(static_cast<std::uint32_t>(ArticleWords.size()));
+        }
+    }
+};
 
 } // namespace
 
 std::shared_ptr<const TChannelSearchIndex> TChannelSearchIndex::Build(const std::vector<TSearchArticle>& articles)
 {
     auto index = std::make_shared<TChannelSearchIndex>();
-    // The word lists stay in place while the map's keys look into them.
-    std::vector<TSearchWords> articleWords;
-    articleWords.reserve(articles.size());
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> postings;
     index->FPublished.reserve(articles.size());
-    for (std::uint32_t position = 0; position < articles.size(); ++position) {
-        const TSearchArticle& article = articles[position];
+    for (const TSearchArticle& article : articles)
         index->FPublished.push_back(article.Published.value_or(NoDate));
-        const TSearchWords& words = articleWords.emplace_back(wordsOfArticle(article));
-        for (int w = 0; w < words.Count(); ++w) {
-            std::vector<std::uint32_t>& list = postings[words.Word(w)];
-            if (list.empty() || list.back() != position)
-                list.push_back(position);
-        }
-    }
-    std::vector<std::string_view> sorted;
-    sorted.reserve(postings.size());
-    std::size_t wordBytes = 0;
-    std::size_t postingCount = 0;
-    for (const auto& [word, list] : postings) {
-        sorted.push_back(word);
-        wordBytes += word.size();
-        postingCount += list.size();
-    }
-    std::sort(sorted.begin(), sorted.end());
-    index->FWords.reserve(wordBytes);
-    index->FWordEnds.reserve(sorted.size());
-    index->FPostingEnds.reserve(sorted.size());
-    index->FPostings.reserve(postingCount);
-    for (const std::string_view word : sorted) {
-        const std::vector<std::uint32_t>& list = postings[word];
-        index->FWords += word;
+    const TChannelWords words(articles);
+    // The words in order; each one's list of articles gets its place after those before it.
+    std::vector<std::uint32_t> order(words.Words.size());
+    for (std::uint32_t n = 0; n < order.size(); ++n)
+        order[n] = n;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return words.Words[a] < words.Words[b]; });
+    std::vector<std::uint32_t> fillAt(words.Words.size());
+    index->FWordEnds.reserve(order.size());
+    index->FPostingEnds.reserve(order.size());
+    std::uint32_t postings = 0;
+    for (const std::uint32_t n : order) {
+        index->FWords += words.Words[n];
         index->FWordEnds.push_back(static_cast<std::uint32_t>(index->FWords.size()));
-        index->FPostings.insert(index->FPostings.end(), list.begin(), list.end());
-        index->FPostingEnds.push_back(static_cast<std::uint32_t>(index->FPostings.size()));
+        fillAt[n] = postings;
+        postings += words.ArticleCount[n];
+        index->FPostingEnds.push_back(postings);
+    }
+    index->FWords.shrink_to_fit();
+    index->FPostings.resize(postings);
+    std::uint32_t from = 0;
+    for (std::uint32_t article = 0; article < words.ArticleEnds.size(); ++article) {
+        for (std::uint32_t i = from; i < words.ArticleEnds[article]; ++i)
+            index->FPostings[fillAt[words.ArticleWords[i]]++] = article;
+        from = words.ArticleEnds[article];
     }
     return index;
 }

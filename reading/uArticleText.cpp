@@ -6,6 +6,8 @@
 
 #include <libxml/HTMLparser.h>
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -139,29 +141,110 @@ void appendUtf8(std::string& text, char32_t c)
 
 } // namespace
 
+namespace {
+
+// The folded forms of the characters below U+0180 (ASCII, Latin-1, Latin Extended-A: the
+// letters of Czech and its neighbours) as FoldedForSearch gives them, worked out once.
+constexpr char32_t TabledBelow = 0x180;
+
+const std::array<std::u32string, TabledBelow>& foldedTable()
+{
+    static const std::array<std::u32string, TabledBelow> table = [] {
+        std::array<std::u32string, TabledBelow> folded;
+        for (char32_t c = 0; c < TabledBelow; ++c)
+            for (const uint codePoint : FoldedForSearch(QString(QChar(c))).toUcs4())
+                folded[c] += static_cast<char32_t>(codePoint);
+        return folded;
+    }();
+    return table;
+}
+
+// The character at text[at] and the bytes it takes; a malformed sequence is one U+FFFD.
+std::pair<char32_t, size_t> decodedUtf8(std::string_view text, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || at + length > text.size())
+        return {0xFFFD, 1};
+    char32_t c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return {0xFFFD, 1};
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    return {c, length};
+}
+
+} // namespace
+
 TSearchWords::TSearchWords(const QString& text)
 {
-    const QString folded = FoldedForSearch(text);
-    FFolded.reserve(static_cast<size_t>(folded.size()) + static_cast<size_t>(folded.size()) / 8);
-    std::uint32_t wordStart = 0;
-    bool inWord = false;
+    Add(text.toStdString());
+}
+
+void TSearchWords::Add(std::string_view utf8)
+{
+    const auto& table = foldedTable();
+    FFolded.reserve(FFolded.size() + utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            addFolded(table[byte].empty() ? byte : table[byte].front());
+            ++i;
+            continue;
+        }
+        const auto [c, length] = decodedUtf8(utf8, i);
+        if (c < TabledBelow) {
+            for (const char32_t folded : table[c])
+                addFolded(folded);
+            i += length;
+            continue;
+        }
+        // A run of characters past the table is folded by the rules as a whole.
+        size_t end = i + length;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) {
+            const auto [next, nextLength] = decodedUtf8(utf8, end);
+            if (next < TabledBelow)
+                break;
+            end += nextLength;
+        }
+        addRunFolded(utf8.substr(i, end - i));
+        i = end;
+    }
+    endWord();
+}
+
+void TSearchWords::addRunFolded(std::string_view utf8)
+{
+    const QString folded = FoldedForSearch(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     for (qsizetype i = 0; i < folded.size(); ++i) {
         char32_t c = folded.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < folded.size() && folded.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(folded.at(i), folded.at(i + 1));
             ++i;
         }
-        const bool wordCharacter = isWordCharacter(c);
-        const auto offset = static_cast<std::uint32_t>(FFolded.size());
-        if (wordCharacter && !inWord)
-            wordStart = offset;
-        else if (!wordCharacter && inWord)
-            FWords.emplace_back(wordStart, offset - wordStart);
-        inWord = wordCharacter;
-        appendUtf8(FFolded, c);
+        addFolded(c);
     }
-    if (inWord)
-        FWords.emplace_back(wordStart, static_cast<std::uint32_t>(FFolded.size()) - wordStart);
+}
+
+void TSearchWords::addFolded(char32_t c)
+{
+    const bool wordCharacter = isWordCharacter(c);
+    if (wordCharacter && !FInWord)
+        FWordStart = static_cast<std::uint32_t>(FFolded.size());
+    else if (!wordCharacter)
+        endWord();
+    FInWord = wordCharacter;
+    appendUtf8(FFolded, c);
+}
+
+void TSearchWords::endWord()
+{
+    if (FInWord)
+        FWords.emplace_back(FWordStart, static_cast<std::uint32_t>(FFolded.size()) - FWordStart);
+    FInWord = false;
 }
 
 bool EndsWithinWord(const QString& text)
