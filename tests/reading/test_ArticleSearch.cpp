@@ -2,10 +2,16 @@
 // index of two channels, also after a channel changes or goes.
 #include "reading/uArticleSearch.h"
 #include "reading/uArticleText.h"
+#include "reading/uSearchIndexer.h"
 #include "store/tpChannel.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,6 +174,86 @@ TEST_F(ArticleSearchTest, ChannelChangedOrRemovedAfterIndexing)
     News.ClearArticles();
     Search.SetChannel(1, News, {});
     EXPECT_EQ(found(QStringLiteral("zlutoucky")), "");
+}
+
+// The indexer's worker against channels that change and go while it works.
+class SearchIndexerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_article_search";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    void add(std::int32_t id, const std::string& title)
+    {
+        auto& channel = Channels[id] = std::make_unique<TXMLChannel>("Kanál", "", "", "");
+        channel->AddArticle(title, "", "<p>" + title + "</p>", asNew);
+    }
+
+    // Runs the event loop until the indexer has nothing left to do (5 s at most).
+    bool settled()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (Indexer.Pending() > 0 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return Indexer.Pending() == 0;
+    }
+
+    std::map<std::int32_t, std::unique_ptr<TXMLChannel>> Channels;
+    TArticleSearch Search;
+    TSearchIndexer Indexer{Search,
+                           [this](std::int32_t id) -> const TXMLChannel* {
+                               const auto found = Channels.find(id);
+                               return found == Channels.end() ? nullptr : found->second.get();
+                           },
+                           [](const TXMLArticle&) { return std::optional<std::int64_t>(7); }};
+};
+
+TEST_F(SearchIndexerTest, ChannelsTakenInTurnAndReplaced)
+{
+    std::vector<std::int32_t> indexed;
+    QObject::connect(&Indexer, &TSearchIndexer::ChannelIndexed, [&](std::int32_t id) { indexed.push_back(id); });
+    add(1, "Kapky deště");
+    add(2, "Sníh na horách");
+    Indexer.ChannelChanged(1);
+    Indexer.ChannelChanged(2);
+    Indexer.ChannelChanged(1); // already waiting or under way: one turn each
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(Search.Find(QStringLiteral("kapky")).Hits, (std::vector<TSearchHit>{{1, 0, 7}}));
+    EXPECT_EQ(Search.Find(QStringLiteral("snih")).Hits, (std::vector<TSearchHit>{{2, 0, 7}}));
+
+    add(1, "Mráz v údolí");
+    Indexer.ChannelChanged(1);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(Search.Find(QStringLiteral("kapky")).Total, 0u);
+    EXPECT_EQ(Search.Find(QStringLiteral("mraz")).Total, 1u);
+    EXPECT_EQ(std::count(indexed.begin(), indexed.end(), 2), 1);
+    EXPECT_EQ(indexed.back(), 1);
+}
+
+TEST_F(SearchIndexerTest, ChannelRemovedWhileWaitingOrIndexedNeverReturns)
+{
+    add(1, "Kapky deště");
+    add(2, "Sníh na horách");
+    add(3, "Mráz v údolí");
+    Indexer.ChannelChanged(1);
+    ASSERT_TRUE(settled());
+    Indexer.ChannelChanged(2); // the worker takes it at once
+    Indexer.ChannelChanged(3); // waits for its turn
+    Indexer.ChannelChanged(1);
+    for (const std::int32_t id : {1, 2, 3}) {
+        Indexer.ChannelRemoved(id);
+        Channels.erase(id);
+    }
+    ASSERT_TRUE(settled());
+    for (const std::int32_t id : {1, 2, 3})
+        EXPECT_FALSE(Search.HasChannel(id)) << id;
+    EXPECT_EQ(Search.Find(QStringLiteral("kapky snih mraz")).Total, 0u);
 }
 
 } // namespace
