@@ -88,13 +88,20 @@ std::shared_ptr<const TChannelSearchIndex> TChannelSearchIndex::Build(const std:
         index->FPostingEnds.push_back(postings);
     }
     index->FWords.shrink_to_fit();
-    index->FPostings.resize(postings);
-    std::uint32_t from = 0;
-    for (std::uint32_t article = 0; article < words.ArticleEnds.size(); ++article) {
-        for (std::uint32_t i = from; i < words.ArticleEnds[article]; ++i)
-            index->FPostings[fillAt[words.ArticleWords[i]]++] = article;
-        from = words.ArticleEnds[article];
-    }
+    if (articles.size() > 65536)
+        index->FPostings = std::vector<std::uint32_t>();
+    std::visit(
+        [&](auto& list) {
+            using TPosition = typename std::decay_t<decltype(list)>::value_type;
+            list.resize(postings);
+            std::uint32_t from = 0;
+            for (std::uint32_t article = 0; article < words.ArticleEnds.size(); ++article) {
+                for (std::uint32_t i = from; i < words.ArticleEnds[article]; ++i)
+                    list[fillAt[words.ArticleWords[i]]++] = static_cast<TPosition>(article);
+                from = words.ArticleEnds[article];
+            }
+        },
+        index->FPostings);
     return index;
 }
 
@@ -132,29 +139,33 @@ std::pair<std::uint32_t, std::uint32_t> TChannelSearchIndex::WordRange(std::stri
 
 std::vector<std::uint32_t> TChannelSearchIndex::ArticlesOfWords(std::pair<std::uint32_t, std::uint32_t> range) const
 {
-    const auto postingsOf = [this](std::uint32_t word) {
-        const std::uint32_t start = word == 0 ? 0 : FPostingEnds[word - 1];
-        return std::pair(FPostings.begin() + start, FPostings.begin() + FPostingEnds[word]);
-    };
     const auto [first, last] = range;
     if (first == last)
         return {};
-    if (last - first == 1) {
-        const auto [begin, end] = postingsOf(first);
-        return {begin, end};
-    }
-    // Several words: their articles marked in one bit per article, read out in order.
-    std::vector<std::uint64_t> marks((FPublished.size() + BitsPerWord - 1) / BitsPerWord);
-    for (std::uint32_t word = first; word < last; ++word) {
-        const auto [begin, end] = postingsOf(word);
-        for (auto it = begin; it != end; ++it)
-            marks[*it / BitsPerWord] |= std::uint64_t{1} << (*it % BitsPerWord);
-    }
-    std::vector<std::uint32_t> articles;
-    for (std::uint32_t block = 0; block < marks.size(); ++block)
-        for (std::uint64_t bits = marks[block]; bits != 0; bits &= bits - 1)
-            articles.push_back(block * BitsPerWord + static_cast<std::uint32_t>(__builtin_ctzll(bits)));
-    return articles;
+    return std::visit(
+        [&](const auto& list) {
+            const auto postingsOf = [&](std::uint32_t word) {
+                const std::uint32_t start = word == 0 ? 0 : FPostingEnds[word - 1];
+                return std::pair(list.begin() + start, list.begin() + FPostingEnds[word]);
+            };
+            if (last - first == 1) {
+                const auto [begin, end] = postingsOf(first);
+                return std::vector<std::uint32_t>(begin, end);
+            }
+            // Several words: their articles marked in one bit per article, read out in order.
+            std::vector<std::uint64_t> marks((FPublished.size() + BitsPerWord - 1) / BitsPerWord);
+            for (std::uint32_t word = first; word < last; ++word) {
+                const auto [begin, end] = postingsOf(word);
+                for (auto it = begin; it != end; ++it)
+                    marks[*it / BitsPerWord] |= std::uint64_t{1} << (*it % BitsPerWord);
+            }
+            std::vector<std::uint32_t> articles;
+            for (std::uint32_t block = 0; block < marks.size(); ++block)
+                for (std::uint64_t bits = marks[block]; bits != 0; bits &= bits - 1)
+                    articles.push_back(block * BitsPerWord + static_cast<std::uint32_t>(__builtin_ctzll(bits)));
+            return articles;
+        },
+        FPostings);
 }
 
 std::vector<std::uint32_t> TChannelSearchIndex::ArticlesWithWord(std::string_view word) const
@@ -169,8 +180,10 @@ std::vector<std::uint32_t> TChannelSearchIndex::ArticlesWithWordStarting(std::st
 
 std::size_t TChannelSearchIndex::Bytes() const
 {
-    return sizeof(*this) + FWords.capacity() + sizeof(std::uint32_t) * (FWordEnds.capacity() + FPostingEnds.capacity() + FPostings.capacity())
-           + sizeof(std::int64_t) * FPublished.capacity();
+    const std::size_t postings =
+        std::visit([](const auto& list) { return sizeof(list.front()) * list.capacity(); }, FPostings);
+    return sizeof(*this) + FWords.capacity() + sizeof(std::uint32_t) * (FWordEnds.capacity() + FPostingEnds.capacity())
+           + postings + sizeof(std::int64_t) * FPublished.capacity();
 }
 
 TSearchQuery::TSearchQuery(const QString& text)

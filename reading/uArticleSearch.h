@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 class TXMLArticle;
@@ -60,7 +61,9 @@ private:
     std::string FWords;                     // the sorted distinct words, one after another
     std::vector<std::uint32_t> FWordEnds;   // where word i ends in FWords
     std::vector<std::uint32_t> FPostingEnds; // where word i's articles end in FPostings
-    std::vector<std::uint32_t> FPostings;    // ascending article positions per word
+    // Ascending article positions per word: two bytes each while the channel holds at most
+    // 65,536 articles, else four.
+    std::variant<std::vector<std::uint16_t>, std::vector<std::uint32_t>> FPostings;
     std::vector<std::int64_t> FPublished;
 };
 

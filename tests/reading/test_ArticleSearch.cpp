@@ -176,6 +176,23 @@ TEST_F(ArticleSearchTest, ChannelChangedOrRemovedAfterIndexing)
     EXPECT_EQ(found(QStringLiteral("zlutoucky")), "");
 }
 
+// Past 65,536 articles a channel's positions take four bytes each: none is cut short.
+TEST(ArticleSearch, ChannelOfManyArticles)
+{
+    for (const std::uint32_t count : {65536u, 70000u}) {
+        std::vector<std::string> titles(count, "x");
+        titles.front() = "spolecne prvni";
+        titles.back() = "spolecne posledni";
+        std::vector<TSearchArticle> articles;
+        for (const std::string& title : titles)
+            articles.push_back({title, "", std::nullopt});
+        TArticleSearch search;
+        search.SetChannel(1, articles);
+        EXPECT_EQ(search.Find(QStringLiteral("posledni")).Hits, (std::vector<TSearchHit>{{1, count - 1}})) << count;
+        EXPECT_EQ(search.Find(QStringLiteral("spol")).Hits, (std::vector<TSearchHit>{{1, 0}, {1, count - 1}})) << count;
+    }
+}
+
 // The indexer's worker against channels that change and go while it works.
 class SearchIndexerTest : public ::testing::Test {
 protected:
