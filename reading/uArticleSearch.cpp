@@ -21,48 +21,50 @@ TSearchWords wordsOfArticle(const TSearchArticle& article)
     return words;
 }
 
+} // namespace
+
 // The distinct words of a channel's articles, numbered as they first occur, and for each
 // article the numbers of its distinct words.
-struct TChannelWords {
+struct TChannelSearchIndex::TWords {
     std::vector<TSearchWords> Texts; // the keys of Numbers look into these
     QHash<QByteArrayView, std::uint32_t> Numbers; // open addressing: few cache misses
     std::vector<std::string_view> Words;
     std::vector<std::uint32_t> ArticleCount;  // per word: the articles holding it
+    std::vector<std::uint32_t> LastArticle;   // per word: the last article holding it
     std::vector<std::uint32_t> ArticleWords;  // the word numbers of every article in turn
     std::vector<std::uint32_t> ArticleEnds;   // where each article's numbers end
 
-    explicit TChannelWords(const std::vector<TSearchArticle>& articles)
+    explicit TWords(const std::vector<TSearchArticle>& articles)
     {
         Texts.reserve(articles.size());
         ArticleEnds.reserve(articles.size());
-        std::vector<std::uint32_t> lastArticle; // per word: the last article that held it
         for (std::uint32_t position = 0; position < articles.size(); ++position) {
             const TSearchWords& words = Texts.emplace_back(wordsOfArticle(articles[position]));
-            for (int w = 0; w < words.Count(); ++w) {
-                const std::string_view word = words.Word(w);
-                const QByteArrayView key(word.data(), static_cast<qsizetype>(word.size()));
-                auto found = Numbers.constFind(key);
-                const bool added = found == Numbers.constEnd();
-                if (added)
-                    found = Numbers.emplace(key, static_cast<std::uint32_t>(Words.size()));
-                const std::uint32_t number = *found;
-                if (added) {
-                    Words.push_back(words.Word(w));
-                    ArticleCount.push_back(0);
-                    lastArticle.push_back(position);
-                } else if (lastArticle[number] == position) {
-                    continue;
-                }
-                lastArticle[number] = position;
-                ++ArticleCount[number];
-                ArticleWords.push_back(number);
-            }
+            for (int w = 0; w < words.Count(); ++w)
+                addOccurrence(words.Word(w), position);
             ArticleEnds.push_back(static_cast<std::uint32_t>(ArticleWords.size()));
         }
     }
-};
 
-} // namespace
+    // Counts the word for the article once, however often it occurs there.
+    void addOccurrence(std::string_view word, std::uint32_t article)
+    {
+        const QByteArrayView key(word.data(), static_cast<qsizetype>(word.size()));
+        auto found = Numbers.constFind(key);
+        if (found == Numbers.constEnd()) {
+            found = Numbers.emplace(key, static_cast<std::uint32_t>(Words.size()));
+            Words.push_back(word);
+            ArticleCount.push_back(0);
+            LastArticle.push_back(UINT32_MAX);
+        }
+        const std::uint32_t number = *found;
+        if (LastArticle[number] == article)
+            return;
+        LastArticle[number] = article;
+        ++ArticleCount[number];
+        ArticleWords.push_back(number);
+    }
+};
 
 std::shared_ptr<const TChannelSearchIndex> TChannelSearchIndex::Build(const std::vector<TSearchArticle>& articles)
 {
@@ -70,30 +72,42 @@ std::shared_ptr<const TChannelSearchIndex> TChannelSearchIndex::Build(const std:
     index->FPublished.reserve(articles.size());
     for (const TSearchArticle& article : articles)
         index->FPublished.push_back(article.Published.value_or(NoDate));
-    const TChannelWords words(articles);
-    // The words in order; each one's list of articles gets its place after those before it.
+    const TWords words(articles);
+    index->fillPostings(words, index->placeWords(words));
+    return index;
+}
+
+std::vector<std::uint32_t> TChannelSearchIndex::placeWords(const TWords& words)
+{
     std::vector<std::uint32_t> order(words.Words.size());
     for (std::uint32_t n = 0; n < order.size(); ++n)
         order[n] = n;
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return words.Words[a] < words.Words[b]; });
+    // Each word's list of articles follows those of the words before it.
     std::vector<std::uint32_t> fillAt(words.Words.size());
-    index->FWordEnds.reserve(order.size());
-    index->FPostingEnds.reserve(order.size());
+    FWordEnds.reserve(order.size());
+    FPostingEnds.reserve(order.size());
     std::uint32_t postings = 0;
     for (const std::uint32_t n : order) {
-        index->FWords += words.Words[n];
-        index->FWordEnds.push_back(static_cast<std::uint32_t>(index->FWords.size()));
+        FWords += words.Words[n];
+        FWordEnds.push_back(static_cast<std::uint32_t>(FWords.size()));
         fillAt[n] = postings;
         postings += words.ArticleCount[n];
-        index->FPostingEnds.push_back(postings);
+        FPostingEnds.push_back(postings);
     }
-    index->FWords.shrink_to_fit();
-    if (articles.size() > 65536)
-        index->FPostings = std::vector<std::uint32_t>();
+    FWords.shrink_to_fit();
+    return fillAt;
+}
+
+void TChannelSearchIndex::fillPostings(const TWords& words, std::vector<std::uint32_t> fillAt)
+{
+    if (FPublished.size() > 65536)
+        FPostings = std::vector<std::uint32_t>();
     std::visit(
         [&](auto& list) {
             using TPosition = typename std::decay_t<decltype(list)>::value_type;
-            list.resize(postings);
+            list.resize(FPostingEnds.empty() ? 0 : FPostingEnds.back());
+            // Article by article: every word's list comes out in ascending order.
             std::uint32_t from = 0;
             for (std::uint32_t article = 0; article < words.ArticleEnds.size(); ++article) {
                 for (std::uint32_t i = from; i < words.ArticleEnds[article]; ++i)
@@ -101,8 +115,7 @@ std::shared_ptr<const TChannelSearchIndex> TChannelSearchIndex::Build(const std:
                 from = words.ArticleEnds[article];
             }
         },
-        index->FPostings);
-    return index;
+        FPostings);
 }
 
 std::string_view TChannelSearchIndex::WordAt(std::uint32_t index) const

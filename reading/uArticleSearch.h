@@ -52,6 +52,10 @@ public:
 
 private:
     friend class TArticleSearch;
+    struct TWords;
+    // Lays the sorted words out; gives each word's first place in the article lists.
+    std::vector<std::uint32_t> placeWords(const TWords& words);
+    void fillPostings(const TWords& words, std::vector<std::uint32_t> fillAt);
     std::string_view WordAt(std::uint32_t index) const;
     // The words [first, last) of the sorted list that equal the word, or start with it.
     std::pair<std::uint32_t, std::uint32_t> WordRange(std::string_view word, bool asPrefix) const;
