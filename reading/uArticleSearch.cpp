@@ -313,10 +313,10 @@ TSearchResult TArticleSearch::Find(const TSearchQuery& query, std::size_t limit,
     }
     result.Total = hits.size();
     const auto shown = hits.begin() + static_cast<std::ptrdiff_t>(std::min(limit, hits.size()));
-    if (shown == hits.end())
-        std::sort(hits.begin(), hits.end(), comesBefore);
-    else
-        std::partial_sort(hits.begin(), shown, hits.end(), comesBefore);
+    // The first ones picked out in linear time, then only those sorted.
+    if (shown != hits.end())
+        std::nth_element(hits.begin(), shown, hits.end(), comesBefore);
+    std::sort(hits.begin(), shown, comesBefore);
     result.Hits.reserve(static_cast<size_t>(shown - hits.begin()));
     for (auto it = hits.begin(); it != shown; ++it)
         result.Hits.push_back(it->Hit);
