@@ -116,7 +116,9 @@ public:
     std::size_t Bytes() const;
 
     // The articles that hold every word of the query, newest first; an empty query finds
-    // nothing. Without a tree order, channels are ordered by their ids.
+    // nothing. Without a tree order, channels are ordered by their ids. Only the hits up to
+    // the limit are sorted: a list that shows the first thousand stays quick even when a
+    // query of one letter finds nearly every article.
     TSearchResult Find(const TSearchQuery& query, std::size_t limit = SIZE_MAX,
                        const TTreeOrder& treeOrder = {}) const;
     TSearchResult Find(const QString& query, std::size_t limit = SIZE_MAX, const TTreeOrder& treeOrder = {}) const
