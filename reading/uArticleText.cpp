@@ -18,12 +18,11 @@ namespace {
 // Elements inside a line of text: their text runs on with what stands around them.
 bool isInlineElement(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 29> inlineElements = {
-        "a",    "abbr", "b",      "bdi",    "big",  "bdo", "cite",   "code", "data", "del",
-        "dfn",  "em",   "font",   "i",      "ins",  "kbd", "mark",   "q",    "s",    "samp",
-        "small", "span", "strike", "strong", "sub", "sup", "time",   "tt",   "u"};
-    return std::find(inlineElements.begin(), inlineElements.end(), name) != inlineElements.end()
-           || name == "var" || name == "wbr";
+    static constexpr std::array<std::string_view, 31> inlineElements = {
+        "a",     "abbr", "b",      "bdi",    "bdo", "big", "cite", "code", "data", "del", "dfn",
+        "em",    "font", "i",      "ins",    "kbd", "mark", "q",   "s",    "samp", "small",
+        "span",  "strike", "strong", "sub",  "sup", "time", "tt",  "u",    "var",  "wbr"};
+    return std::find(inlineElements.begin(), inlineElements.end(), name) != inlineElements.end();
 }
 
 std::string lowered(const xmlChar* name)
