@@ -201,9 +201,10 @@ protected:
         static int argc = 1;
         static char name[] = "test_article_search";
         static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        Application = std::make_unique<QCoreApplication>(argc, argv);
     }
+    static void TearDownTestSuite() { Application.reset(); }
+    static inline std::unique_ptr<QCoreApplication> Application;
 
     void add(std::int32_t id, const std::string& title)
     {
