@@ -36,6 +36,9 @@ public:
     void ChannelRemoved(std::int32_t channelId);
     // Channels waiting for their turn or being indexed.
     int Pending() const { return static_cast<int>(FQueue.size()) + (FIndexing ? 1 : 0); }
+    // Whether the channel waits or is being indexed: until its new part is in, the index's
+    // article positions for it are those from before the change.
+    bool IsPending(std::int32_t channelId) const { return FIndexing == channelId || FQueued.count(channelId) != 0; }
 
 signals:
     // The channel's new part is in the index: a search shown may find other articles now.

@@ -247,7 +247,10 @@ TEST_F(SearchIndexerTest, ChannelsTakenInTurnAndReplaced)
 
     add(1, "Mráz v údolí");
     Indexer.ChannelChanged(1);
+    EXPECT_TRUE(Indexer.IsPending(1));
+    EXPECT_FALSE(Indexer.IsPending(2));
     ASSERT_TRUE(settled());
+    EXPECT_FALSE(Indexer.IsPending(1));
     EXPECT_EQ(Search.Find(QStringLiteral("kapky")).Total, 0u);
     EXPECT_EQ(Search.Find(QStringLiteral("mraz")).Total, 1u);
     EXPECT_EQ(std::count(indexed.begin(), indexed.end(), 2), 1);
