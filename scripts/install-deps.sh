@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file
+  qtkeychain-qt6-dev
+  # The throwaway Tiny Tiny RSS server of the sync tests (tests/sync/ttrss): PHP and PostgreSQL.
+  php-cli php-pgsql php-curl php-mbstring php-xml php-intl php-php-gettext postgresql python3 curl
 )
 packages+=("$@")
 
