@@ -24,12 +24,31 @@ TPasswordPlace StoreSyncAccount(const TSyncAccount& account)
     return SaveSyncAccount(account);
 }
 
-TSyncSummary SyncAccountNow(const TSyncAccount& account, int* apiCalls)
+namespace {
+
+TTtRssApi ApiOf(const TSyncAccount& account)
 {
     if (account.Service != TtRssService)
         throw ESyncError(TSyncFailure::ServerError, QString::fromStdString(account.Service));
-    TTtRssApi api({QString::fromStdString(account.ServerUrl), QString::fromStdString(account.User),
-                   QString::fromStdString(account.Password)});
+    return TTtRssApi({QString::fromStdString(account.ServerUrl), QString::fromStdString(account.User),
+                      QString::fromStdString(account.Password)});
+}
+
+} // namespace
+
+QString TestSyncConnection(const TSyncAccount& account)
+{
+    try {
+        ApiOf(account).Login();
+        return {};
+    } catch (const ESyncError& error) {
+        return error.Reason();
+    }
+}
+
+TSyncSummary SyncAccountNow(const TSyncAccount& account, int* apiCalls)
+{
+    TTtRssApi api = ApiOf(account);
     TSyncQueue queue(SyncQueuePath());
     TSyncState state = TSyncState::Load(SyncStatePath());
     struct TCountCalls {

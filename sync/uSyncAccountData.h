@@ -17,6 +17,10 @@ QString SyncStatePath();
 // belong to another server.
 TPasswordPlace StoreSyncAccount(const TSyncAccount& account);
 
+// "Vyzkoušet spojení": logs in with the account as given; empty when that works, else the
+// Czech reason (wrong login, API off, no server, not the server, time-out).
+QString TestSyncConnection(const TSyncAccount& account);
+
 // One sync of the account with the queue and state of its files; the state file is
 // rewritten only when the sync got through. Throws ESyncError (ServerError as well for
 // an account of a kind this build cannot sync) and ESyncQueueError.

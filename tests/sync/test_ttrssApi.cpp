@@ -1,6 +1,7 @@
 // The Tiny Tiny RSS client against the real server of the test run, and against servers
 // that are not one (the loopback test server of the net tests).
 #include "sync/uTtRssApi.h"
+#include "sync/uSyncAccountData.h"
 
 #include "uTtRssTestServer.h"
 #include "../net/uTestHttpServer.h"
@@ -74,6 +75,15 @@ TEST_F(TtRssApi, LoginOutcomes)
     for (const auto& c : cases)
         EXPECT_EQ(LoginFailure(c.endpoint, 2s), c.failure) << c.name;
     web.ReleaseStalls();
+}
+
+TEST_F(TtRssApi, ConnectionTestGivesTheReasonInCzech)
+{
+    const std::string user = Server().NewUser().toStdString(), url = Server().Url().toStdString();
+    EXPECT_EQ(TestSyncConnection({TtRssService, url, user, Password.toStdString()}), QString());
+    EXPECT_EQ(TestSyncConnection({TtRssService, url, user, "wrong"}), SyncFailureText(TSyncFailure::WrongLogin));
+    EXPECT_EQ(TestSyncConnection({TtRssService, "http://127.0.0.1:1/", user, ""}),
+              QStringLiteral("Na této adrese žádný server neodpovídá."));
 }
 
 TEST_F(TtRssApi, ForgottenSessionIsOpenedOnceMore)
