@@ -56,6 +56,8 @@ TSyncState TSyncState::Load(const QString& path)
     if (root.isEmpty())
         return state;
     state.LastArticleId = root["lastArticle"].toInteger();
+    if (root.contains("unreadTakenAt"))
+        state.UnreadTakenAt = QDateTime::fromSecsSinceEpoch(root["unreadTakenAt"].toInteger(), Qt::UTC);
     for (const QJsonValue& v : root["categories"].toArray())
         state.Categories.insert(v["id"].toInteger(), {v["id"].toInteger(), v["title"].toString()});
     for (const QJsonValue& v : root["feeds"].toArray()) {
@@ -78,8 +80,10 @@ void TSyncState::Save(const QString& path) const
         feeds.append(QJsonObject{{"id", f.Id}, {"category", f.CategoryId}, {"title", f.Title}, {"url", f.FeedUrl}});
     for (const TRemoteArticle& a : Articles)
         articles.append(ArticleToJson(a));
-    const QJsonObject root{{"lastArticle", LastArticleId}, {"categories", categories}, {"feeds", feeds},
-                           {"articles", articles}};
+    QJsonObject root{{"lastArticle", LastArticleId}, {"categories", categories}, {"feeds", feeds},
+                     {"articles", articles}};
+    if (UnreadTakenAt.isValid())
+        root["unreadTakenAt"] = UnreadTakenAt.toSecsSinceEpoch();
     try {
         WriteFileAtomically(path.toStdString(), QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString());
     } catch (const EFileWriteError& error) {

@@ -11,6 +11,9 @@
 
 struct TSyncState {
     qint64 LastArticleId = 0;
+    // When the unread state of every article was last taken from the server (UTC; invalid:
+    // never). Between such takes a sync reads only what changed since.
+    QDateTime UnreadTakenAt;
     QMap<qint64, TRemoteCategory> Categories;
     QMap<qint64, TRemoteFeed> Feeds;
     QMap<qint64, TRemoteArticle> Articles;

@@ -78,6 +78,8 @@ void TTtRssSync::SendFlagChanges(const QList<TSyncChange>& changes)
     };
     send(read, TArticleField::Unread, true);
     send(starred, TArticleField::Starred, false);
+    FSentRead.insert(read);
+    FSentStarred.insert(starred);
 }
 
 void TTtRssSync::SendOne(const TSyncChange& change)
@@ -111,6 +113,7 @@ TSyncSummary TTtRssSync::Run()
 {
     TSyncSummary summary = SendQueue();
     TSyncState next = FState;
+    NoteSentFlags(next);
     FetchFeeds(next, summary);
     FetchNewArticles(next, summary);
     FetchFlags(next);
@@ -139,8 +142,8 @@ void TTtRssSync::FetchNewArticles(TSyncState& next, TSyncSummary& summary)
     for (int skip = 0;;) {
         const QList<TRemoteArticle> page = FApi.Headlines(AllArticlesFeed, since, skip, true);
         for (const TRemoteArticle& a : page) {
-            if (!next.Feeds.contains(a.FeedId))
-                continue;
+            // Kept even when its feed came after the feed list was taken: the next sync
+            // would not ask for it again.
             if (!next.Articles.contains(a.Id))
                 ++summary.NewArticles;
             next.Articles.insert(a.Id, a);
@@ -165,12 +168,46 @@ QSet<qint64> TTtRssSync::ArticleIds(const QString& view)
     }
 }
 
+void TTtRssSync::NoteSentFlags(TSyncState& next) const
+{
+    for (auto it = FSentRead.begin(); it != FSentRead.end(); ++it)
+        if (next.Articles.contains(it.key()))
+            next.Articles[it.key()].Unread = !it.value();
+    for (auto it = FSentStarred.begin(); it != FSentStarred.end(); ++it)
+        if (next.Articles.contains(it.key()))
+            next.Articles[it.key()].Starred = it.value();
+}
+
+bool TTtRssSync::UnreadMayHaveChanged(const TSyncState& next)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!next.UnreadTakenAt.isValid() || next.UnreadTakenAt.secsTo(now) > UnreadRetakeAfterSecs
+        || next.UnreadTakenAt > now)
+        return true;
+    QMap<qint64, int> unreadHere;
+    for (const TRemoteArticle& a : next.Articles)
+        if (a.Unread)
+            ++unreadHere[a.FeedId];
+    for (const TRemoteFeed& f : next.Feeds)
+        if (f.Unread != unreadHere.value(f.Id))
+            return true;
+    const QList<TRemoteArticle> recentlyRead = FApi.Headlines(RecentlyReadFeed, 0, 0, false);
+    return std::any_of(recentlyRead.begin(), recentlyRead.end(), [&next](const TRemoteArticle& a) {
+        const auto known = next.Articles.constFind(a.Id);
+        return known != next.Articles.constEnd() && known->Unread;
+    });
+}
+
 void TTtRssSync::FetchFlags(TSyncState& next)
 {
-    const QSet<qint64> unread = ArticleIds(QStringLiteral("unread"));
-    const QSet<qint64> starred = ArticleIds(QStringLiteral("marked"));
-    for (TRemoteArticle& a : next.Articles) {
-        a.Unread = unread.contains(a.Id);
-        a.Starred = starred.contains(a.Id);
+    if (UnreadMayHaveChanged(next)) {
+        const QDateTime takenAt = QDateTime::currentDateTimeUtc();
+        const QSet<qint64> unread = ArticleIds(QStringLiteral("unread"));
+        for (TRemoteArticle& a : next.Articles)
+            a.Unread = unread.contains(a.Id);
+        next.UnreadTakenAt = takenAt;
     }
+    const QSet<qint64> starred = ArticleIds(QStringLiteral("marked"));
+    for (TRemoteArticle& a : next.Articles)
+        a.Starred = starred.contains(a.Id);
 }

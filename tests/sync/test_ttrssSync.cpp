@@ -151,6 +151,40 @@ TEST_F(TtRssSync, ReadAndStarredBothWays)
     EXPECT_TRUE(TSyncQueue(QueuePath()).IsEmpty());
 }
 
+TEST_F(TtRssSync, UnreadStateOfManyArticlesIsNotTakenAgainUnlessSomethingChanged)
+{
+    QList<TItem> items;
+    for (int i = 0; i < 250; ++i)  // more unread articles than one page of ids
+        items.append({QStringLiteral("P%1").arg(i)});
+    Subscribe("p", items);
+    Server().UpdateFeeds();
+    EXPECT_EQ(Sync().NewArticles, 250);
+    int idleCalls = 0;
+    Sync(&idleCalls);
+    EXPECT_LE(idleCalls, 6) << "the unread ids were taken again, page by page";
+
+    // On the phone one article read and another marked unread in the same feed: its
+    // count stays, the list of articles read lately shows the change.
+    const qint64 p1 = Article(State(), "P1").Id, p2 = Article(State(), "P2").Id, p3 = Article(State(), "P3").Id;
+    Phone().SetArticles({p1}, TArticleField::Unread, false);
+    Sync();
+    Phone().SetArticles({p1}, TArticleField::Unread, true);
+    Phone().SetArticles({p2}, TArticleField::Unread, false);
+    Sync();
+    EXPECT_TRUE(State().Articles[p1].Unread);
+    EXPECT_FALSE(State().Articles[p2].Unread);
+    // Only marked unread: the feed's count shows it.
+    Phone().SetArticles({p2}, TArticleField::Unread, true);
+    Sync();
+    EXPECT_TRUE(State().Articles[p2].Unread);
+    // Read on the desktop and sent: the state agrees with the server without taking every id.
+    Queue(TSyncChange::Read({p3}, true));
+    int callsAfterSending = 0;
+    EXPECT_EQ(Sync(&callsAfterSending).Sent, 1);
+    EXPECT_FALSE(State().Articles[p3].Unread);
+    EXPECT_LE(callsAfterSending, 7);
+}
+
 TEST_F(TtRssSync, QueueOutlivesARestartWhileTheServerIsAwayAndIsSentOnce)
 {
     const QString g = Subscribe("g", {{"G1"}, {"G2"}});

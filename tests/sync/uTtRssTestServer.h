@@ -68,9 +68,10 @@ public:
         QString body;
         for (qsizetype i = 0; i < items.size(); ++i) {
             const TItem& item = items[i];
+            const QDateTime date = QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC).addDays(i);
             body += QStringLiteral("<item><title>%1</title><guid>%2-%3</guid><link>http://example.org/%2/%3</link>"
-                                   "<pubDate>%4 Jan 2024 10:00:00 +0000</pubDate><description>%1 body</description>")
-                        .arg(item.Title, name).arg(i).arg(i + 1, 2, 10, QChar('0'));
+                                   "<pubDate>%4</pubDate><description>%1 body</description>")
+                        .arg(item.Title, name).arg(i).arg(date.toString(Qt::RFC2822Date));
             if (!item.Author.isEmpty())
                 body += QStringLiteral("<author>%1</author>").arg(item.Author);
             if (!item.Enclosure.isEmpty())
