@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <stdexcept>
 
@@ -32,8 +33,11 @@ void UseProxy(CURL* h, const TProxyValues& proxy)
     SetOption(h, CURLOPT_PROXY, proxy.ProxyHost.c_str());
     SetOption(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
     SetOption(h, CURLOPT_NOPROXY, "");
-    if (!proxy.ProxyPort.empty())
-        SetOption(h, CURLOPT_PROXYPORT, std::stol("0" + proxy.ProxyPort.substr(0, 5)));
+    long port = 0;  // a port that is not a number leaves the port to the host text, as for every request
+    const char* const end = proxy.ProxyPort.data() + proxy.ProxyPort.size();
+    if (auto [at, error] = std::from_chars(proxy.ProxyPort.data(), end, port);
+        error == std::errc() && at == end && port >= 1 && port <= 65535)
+        SetOption(h, CURLOPT_PROXYPORT, port);
     if (!proxy.ProxyUser.empty()) {
         SetOption(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
         SetOption(h, CURLOPT_PROXYUSERNAME, proxy.ProxyUser.c_str());
