@@ -88,6 +88,8 @@ QJsonObject TTtRssApi::Request(const QString& op, QVariantMap params)
     request.UserAgent = ApiUserAgent;
     request.Timeout = FTimeout;
     ++FCalls;
+    if (FBeforeRequest)
+        FBeforeRequest(op);
     const THttpPostResponse response = HttpPost(request);
     switch (response.Outcome.Failure) {
     case TDownloadFailure::None:

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 
 struct TSyncEndpoint {
     QString ServerUrl;  // the address of the installation, with or without its api/ folder
@@ -89,6 +90,8 @@ public:
 
     // HTTP requests made so far.
     int CallCount() const { return FCalls; }
+    // Runs before every request with the operation's name (progress, a test's fault).
+    void SetBeforeRequest(std::function<void(const QString& op)> observer) { FBeforeRequest = std::move(observer); }
     void SetTimeout(std::chrono::milliseconds timeout) { FTimeout = timeout; }
 
 private:
@@ -100,5 +103,6 @@ private:
     QString FApiUrl;
     QString FSession;
     int FCalls = 0;
+    std::function<void(const QString&)> FBeforeRequest;
     std::chrono::milliseconds FTimeout{30000};
 };

@@ -23,9 +23,10 @@ protected:
     }
 
     // One sync as the program runs it: the queue and the state from their files.
-    TSyncSummary Sync(int* calls = nullptr)
+    TSyncSummary Sync(int* calls = nullptr, std::function<void(const QString&)> beforeRequest = {})
     {
         TTtRssApi api(Server().Endpoint(User));
+        api.SetBeforeRequest(std::move(beforeRequest));
         TSyncQueue queue(QueuePath());
         TSyncState state = TSyncState::Load(StatePath());
         const TSyncSummary summary = TTtRssSync(api, queue, state).Run();
@@ -155,7 +156,7 @@ TEST_F(TtRssSync, UnreadStateOfManyArticlesIsNotTakenAgainUnlessSomethingChanged
 {
     QList<TItem> items;
     for (int i = 0; i < 250; ++i)  // more unread articles than one page of ids
-        items.append({QStringLiteral("P%1").arg(i)});
+        items.append(TItem(QStringLiteral("P%1").arg(i)));
     Subscribe("p", items);
     Server().UpdateFeeds();
     EXPECT_EQ(Sync().NewArticles, 250);
@@ -236,6 +237,55 @@ TEST_F(TtRssSync, QueueOutlivesARestartWhileTheServerIsAwayAndIsSentOnce)
     ASSERT_TRUE(QFile::copy(Dir.filePath("queue-before-sending"), QueuePath()));
     EXPECT_EQ(Sync().Sent, 4);
     EXPECT_EQ(serverNow(), afterOnce);
+}
+
+TEST_F(TtRssSync, ServerGoneMidSyncLosesNothing)
+{
+    Subscribe("q", {{"Q1"}, {"Q2"}});
+    Server().UpdateFeeds();
+    Sync();
+    const TSyncState before = State();
+    const qint64 q1 = Article(before, "Q1").Id, q2 = Article(before, "Q2").Id;
+    const QString added = Server().WriteFeed(UniqueName("added"), {{"R1"}});
+    const auto stateFile = [this] {
+        QFile file(StatePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray stateBefore = stateFile();
+    Queue(TSyncChange::Read({q1}, true));
+    Queue(TSyncChange::Subscribe(added, 0));
+    Queue(TSyncChange::Starred({q2}, true));
+    Phone().SetArticles({q2}, TArticleField::Unread, false);
+
+    // The server goes away as the subscription is to be sent: the flags before it are on
+    // the server and off the queue, the rest waits; the state stays as it was.
+    const auto stopAt = [this](const char* when) {
+        return [this, when, stopped = false](const QString& op) mutable {
+            if (!stopped && op == QLatin1String(when)) {
+                stopped = true;
+                Server().StopWeb();
+            }
+        };
+    };
+    for (const char* when : {"subscribeToFeed", "getHeadlines"}) {
+        try {
+            Sync(nullptr, stopAt(when));
+            ADD_FAILURE() << "synced without a server from " << when;
+        } catch (const ESyncError& error) {
+            EXPECT_EQ(error.Reason(), SyncFailureText(TSyncFailure::NoServer));
+        }
+        Server().StartWeb();
+        EXPECT_EQ(stateFile(), stateBefore) << "a failed sync leaves the state file as it was";
+    }
+    EXPECT_TRUE(TSyncQueue(QueuePath()).IsEmpty()) << "the second sync sent the rest before it failed";
+    EXPECT_EQ(OnServer("marked"), QSet<qint64>{q2});
+
+    const TSyncSummary summary = Sync();
+    EXPECT_EQ(summary.Sent, 0);
+    EXPECT_EQ(summary.Feeds, 2);
+    EXPECT_FALSE(State().Articles[q1].Unread);
+    EXPECT_FALSE(State().Articles[q2].Unread);
+    EXPECT_TRUE(State().Articles[q2].Starred);
 }
 
 TEST_F(TtRssSync, FeedRemovedOnTheServerLeavesWithItsArticles)

@@ -19,6 +19,10 @@ namespace ttrsstest {
 inline const QString Password = QStringLiteral("secret123");
 
 struct TItem {
+    TItem(QString title, QString author = {}, QString enclosure = {})
+        : Title(std::move(title)), Author(std::move(author)), Enclosure(std::move(enclosure))
+    {
+    }
     QString Title;
     QString Author;
     QString Enclosure;  // url of an audio/mpeg enclosure; none when empty
