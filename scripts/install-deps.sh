@@ -11,6 +11,8 @@ packages=(
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file
   qtkeychain-qt6-dev
+  # A keyring for the test of the sync account's password (Secret Service in a private D-Bus session).
+  gnome-keyring libsecret-1-0 dbus-daemon
   # The throwaway Tiny Tiny RSS server of the sync tests (tests/sync/ttrss): PHP and PostgreSQL.
   php-cli php-pgsql php-curl php-mbstring php-xml php-intl php-php-gettext postgresql python3 curl
 )

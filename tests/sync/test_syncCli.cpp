@@ -77,6 +77,39 @@ TEST_F(SyncCli, AccountThenSyncPrintsFeedsArticlesAndSentChanges)
     EXPECT_FALSE(EverythingStored().contains(Password.toUtf8())) << "the password is nowhere as text";
 }
 
+// Where a keyring runs, the password goes there and comes back from there: a private D-Bus
+// session with a Secret Service (gnome-keyring) of its own, so no user's keyring is touched.
+TEST_F(SyncCli, PasswordGoesToTheKeyringAndComesBackFromIt)
+{
+    const QString user = Server().NewUser();
+    ASSERT_TRUE(QDir(Home.path()).mkpath("run"));
+    QFile::setPermissions(Home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    env.insert("HOME", Home.path());
+    env.insert("XDG_DATA_HOME", Home.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", Home.filePath("run"));
+    env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
+    env.insert("ZORVANE_HOME", Home.path());
+    process.setProcessEnvironment(env);
+    process.start("dbus-run-session",
+                  {"--", "bash", "-c",
+                   "printf keyring | gnome-keyring-daemon --unlock --components=secrets > /dev/null"
+                   " && echo \"$0\" | \"$1\" account \"$2\" \"$3\" && \"$1\" sync",
+                   Password, ZORVANE_CLI, Server().Url(), user});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), "feeds 0, articles 0, sent 0\n");
+
+    QFile settings(Home.filePath("config/Quenzel Software/Zorvane.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray stored = settings.readAll();
+    EXPECT_TRUE(stored.contains("PasswordIn=keyring")) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("Password=")) << "no scrambled copy beside the keyring's";
+    EXPECT_FALSE(EverythingStored().contains(Password.toUtf8()));
+}
+
 TEST_F(SyncCli, FailureGivesTheReasonOnStandardErrorAndExitCodeOne)
 {
     const QString user = Server().NewUser();
