@@ -41,6 +41,7 @@ if [ ! -f /usr/share/tt-rss/www/api/index.php ] && [ ! -f "$ttrss_code/usr/share
   echo "Unpacking Debian's tt-rss into $ttrss_code"
   [ $updated = 1 ] || $SUDO apt-get update -qq
   tmp=$(mktemp -d)
+  chmod 755 "$tmp"  # apt's download user writes there
   (cd "$tmp" && apt-get download -qq tt-rss)
   $SUDO mkdir -p "$ttrss_code"
   $SUDO dpkg-deb -x "$tmp"/tt-rss_*.deb "$ttrss_code"
