@@ -32,6 +32,6 @@ int runAccount(const cli::Args& args)
     return 0;
 }
 
-const cli::CliRegistration registration("account", "account URL USER  (password on standard input)", runAccount);
+const cli::CliRegistration registration("account", "account URL USER   (the password: one line on standard input)", runAccount);
 
 } // namespace
