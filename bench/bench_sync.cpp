@@ -18,9 +18,18 @@ void Report(benchmark::State& state, const TSyncSummary& summary, int calls)
     state.counters["new_articles"] = summary.NewArticles;
 }
 
+bool HasAccount(benchmark::State& state, const TSyncAccount& account)
+{
+    if (!account.Configured())
+        state.SkipWithError("no account stored: run bench/sync_ttrss.sh");
+    return account.Configured();
+}
+
 void BM_FirstSync(benchmark::State& state)
 {
     const TSyncAccount account = LoadSyncAccount();
+    if (!HasAccount(state, account))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(SyncStatePath());
@@ -35,6 +44,8 @@ BENCHMARK(BM_FirstSync)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_SyncWithNothingNew(benchmark::State& state)
 {
     const TSyncAccount account = LoadSyncAccount();
+    if (!HasAccount(state, account))
+        return;
     SyncAccountNow(account);
     for (auto _ : state) {
         int calls = 0;
