@@ -1,10 +1,11 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# zorvane_add_gtest(NAME SOURCES ... LIBS ... [LABELS ...] [GUI])
-# GUI tests run the real widgets on the offscreen platform.
+# zorvane_add_gtest(NAME SOURCES ... LIBS ... [LABELS ...] [GUI] [PROPERTIES name value ...])
+# GUI tests run the real widgets on the offscreen platform. PROPERTIES are further test
+# properties of every discovered test (a fixture, a resource lock, environment).
 function(zorvane_add_gtest name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
@@ -20,5 +21,6 @@ function(zorvane_add_gtest name)
   if(T_GUI)
     list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
+  list(APPEND properties ${T_PROPERTIES})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

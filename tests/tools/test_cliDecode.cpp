@@ -144,6 +144,7 @@ TEST(CliModule, UsageListsEveryCommandAndModuleCommandsRun)
     EXPECT_EQ(usage.ExitCode, 2);
     EXPECT_EQ(usage.Err, "zorvane-cli: unknown command 'nosuch'\n"
                          "usage:\n"
+                         "  zorvane-cli account URL USER   (the password: one line on standard input)\n"
                          "  zorvane-cli decode FILE [ADDRESS]   (FILE - = standard input)\n"
                          "  zorvane-cli discover FILE ADDRESS   (FILE - = standard input)\n"
                          "  zorvane-cli fetch URL...\n"
@@ -153,7 +154,8 @@ TEST(CliModule, UsageListsEveryCommandAndModuleCommandsRun)
                          "  zorvane-cli opml import FILE\n"
                          "  zorvane-cli page N\n"
                          "  zorvane-cli resave\n"
-                         "  zorvane-cli settings [NAME VALUE]\n");
+                         "  zorvane-cli settings [NAME VALUE]\n"
+                         "  zorvane-cli sync\n");
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
