@@ -16,7 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -74,6 +74,43 @@ const char* statusText(TArticleStatus status)
     case asUnread: return "1";
     default: return "2";
     }
+}
+
+// What an article carries beyond its title, link, description and status, each written
+// only when known, so that an article without them is written as before they existed:
+// attributes starred="1", date (seconds since 1970 UTC) and author; then the elements
+// content and, per enclosure, enclosure with url, type and length.
+void writeArticleDetails(xmlDoc* doc, xmlNode* element, const TXMLArticle& article)
+{
+    if (article.Starred())
+        xmlSetProp(element, X("starred"), X("1"));
+    if (article.Date() != 0)
+        xmlSetProp(element, X("date"), X(std::to_string(article.Date()).c_str()));
+    if (!article.Author().empty())
+        xmlSetProp(element, X("author"), X(ValidUtf8(article.Author()).c_str()));
+    if (!article.Content().empty())
+        AddTextElement(doc, element, "content", article.Content());
+    for (const TEnclosure& enclosure : article.Enclosures()) {
+        xmlNode* written = xmlNewChild(element, nullptr, X("enclosure"), nullptr);
+        xmlSetProp(written, X("url"), X(ValidUtf8(enclosure.Url).c_str()));
+        if (!enclosure.Type.empty())
+            xmlSetProp(written, X("type"), X(ValidUtf8(enclosure.Type).c_str()));
+        if (enclosure.Length >= 0)
+            xmlSetProp(written, X("length"), X(std::to_string(enclosure.Length).c_str()));
+    }
+}
+
+void readArticleDetails(xmlNode* element, TXMLArticle& article)
+{
+    article.SetDate(StrToInt64Def(xml::Attribute(element, "date"), 0));
+    article.SetAuthor(xml::Attribute(element, "author"));
+    article.SetContent(GetElementText(element, "content"));
+    std::vector<TEnclosure> enclosures;
+    for (xmlNode* child = element->children; child; child = child->next)
+        if (xml::IsElementNamed(child, "enclosure"))
+            enclosures.push_back({xml::Attribute(child, "url"), xml::Attribute(child, "type"),
+                                  StrToInt64Def(xml::Attribute(child, "length"), -1)});
+    article.SetEnclosures(std::move(enclosures));
 }
 
 std::string timestamp()
@@ -463,12 +500,16 @@ std::unique_ptr<TXMLChannel> TDesktop::readChannel(xmlNode* element) const
     channel->SetUserTitle(xml::Attribute(element, "usertitle"));
     channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
     channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
+    // The first KeptArticles articles, and the starred ones further down.
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
-        if (channel->ArticleCount() >= ArticleLoadLimit)
+        const bool starred = xml::Attribute(article, "starred") == "1";
+        if (channel->ArticleCount() >= FKeptArticles && !starred)
             return;
-        channel->AddArticle(GetElementText(article, "title"), GetElementText(article, "link"),
-                            GetElementText(article, "description"),
-                            statusFromAttribute(xml::Attribute(article, "status")));
+        TXMLArticle* read = channel->AddArticle(GetElementText(article, "title"), GetElementText(article, "link"),
+                                                GetElementText(article, "description"),
+                                                statusFromAttribute(xml::Attribute(article, "status")));
+        read->SetStarred(starred);
+        readArticleDetails(article, *read);
     });
     return channel;
 }
@@ -517,6 +558,7 @@ std::string TDesktop::encodeChannel(const TXMLChannel& channel)
         AddTextElement(doc, articleElement, "title", article->Title());
         AddTextElement(doc, articleElement, "link", article->Link());
         AddTextElement(doc, articleElement, "description", article->Description());
+        writeArticleDetails(doc, articleElement, *article);
     }
     return encodeNode(element);
 }
@@ -654,25 +696,62 @@ bool TDesktop::writeDocument(bool withChannels, const std::function<void(const T
     return true;
 }
 
-void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh)
+namespace {
+
+std::vector<TEnclosure> boundedEnclosures(const std::vector<TEnclosure>& enclosures)
+{
+    std::vector<TEnclosure> bounded;
+    bounded.reserve(enclosures.size());
+    for (const TEnclosure& enclosure : enclosures)
+        bounded.push_back({BoundedFeedText(enclosure.Url), BoundedFeedText(enclosure.Type), enclosure.Length});
+    return bounded;
+}
+
+// What a stored article lacks (one stored before such details were kept) it takes from
+// the feed; what it has stays.
+void completeDetails(TXMLArticle& stored, const TXMLArticle& fresh)
+{
+    if (stored.Date() == 0)
+        stored.SetDate(fresh.Date());
+    if (stored.Author().empty() && !fresh.Author().empty())
+        stored.SetAuthor(BoundedFeedText(fresh.Author()));
+    if (stored.Content().empty() && !fresh.Content().empty())
+        stored.SetContent(BoundedFeedText(fresh.Content()));
+    if (stored.Enclosures().empty() && !fresh.Enclosures().empty())
+        stored.SetEnclosures(boundedEnclosures(fresh.Enclosures()));
+}
+
+} // namespace
+
+void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh, int keptArticles)
 {
     for (int i = 0; i < stored.ArticleCount(); ++i)
         if (stored.Article(i)->Status() == asNew)
             stored.Article(i)->SetStatus(asUnread);
 
-    std::unordered_set<std::string> knownLinks;
-    for (int i = 0; i < stored.ArticleCount(); ++i)
-        knownLinks.insert(stored.Article(i)->Link());
+    std::unordered_map<std::string, TXMLArticle*> known;
+    known.reserve(static_cast<size_t>(stored.ArticleCount()));
+    for (int i = stored.ArticleCount() - 1; i >= 0; --i)
+        known[stored.Article(i)->Link()] = stored.Article(i); // the one nearest the top
     // Only as many items, from the top, as the next start loads: an item further down
     // would be dropped by that load and come back as new with every refresh.
-    const int taken = std::min(fresh.ArticleCount(), ArticleLoadLimit);
+    const int taken = std::min(fresh.ArticleCount(), std::max(keptArticles, 0));
     // Last to first, each to the top: the new articles end up in the feed's own order.
     for (int i = taken - 1; i >= 0; --i) {
         const TXMLArticle* article = fresh.Article(i);
         std::string link = BoundedFeedText(article->Link());
-        if (knownLinks.insert(link).second)
-            stored.InsertArticle(0, BoundedFeedText(article->Title()), std::move(link),
-                                 BoundedFeedText(article->Description()), asNew);
+        const auto [place, added] = known.try_emplace(link, nullptr);
+        if (!added) {
+            if (place->second)
+                completeDetails(*place->second, *article);
+            continue;
+        }
+        TXMLArticle* inserted = stored.InsertArticle(0, BoundedFeedText(article->Title()), std::move(link),
+                                                     BoundedFeedText(article->Description()), asNew);
+        inserted->SetDate(article->Date());
+        inserted->SetAuthor(BoundedFeedText(article->Author()));
+        inserted->SetContent(BoundedFeedText(article->Content()));
+        inserted->SetEnclosures(boundedEnclosures(article->Enclosures()));
     }
     // A feed without a title keeps the stored one.
     if (!fresh.Title().empty())

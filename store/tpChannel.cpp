@@ -14,6 +14,50 @@ TXMLArticle::TXMLArticle(std::string title, std::string link, std::string descri
 {
 }
 
+TXMLArticle::TXMLArticle(const TXMLArticle& other)
+    : FDescription(other.FDescription), FTitle(other.FTitle), FLink(other.FLink), FStatus(other.FStatus),
+      FStarred(other.FStarred), FAuthor(other.FAuthor), FDate(other.FDate),
+      FExtra(other.FExtra ? std::make_unique<TExtra>(*other.FExtra) : nullptr)
+{
+}
+
+const std::string& TXMLArticle::Content() const
+{
+    static const std::string none;
+    return FExtra ? FExtra->Content : none;
+}
+
+const std::vector<TEnclosure>& TXMLArticle::Enclosures() const
+{
+    static const std::vector<TEnclosure> none;
+    return FExtra ? FExtra->Enclosures : none;
+}
+
+TXMLArticle::TExtra& TXMLArticle::extra()
+{
+    if (!FExtra)
+        FExtra = std::make_unique<TExtra>();
+    return *FExtra;
+}
+
+void TXMLArticle::dropEmptyExtra()
+{
+    if (FExtra && FExtra->Content.empty() && FExtra->Enclosures.empty())
+        FExtra.reset();
+}
+
+void TXMLArticle::SetContent(std::string content)
+{
+    extra().Content = std::move(content);
+    dropEmptyExtra();
+}
+
+void TXMLArticle::SetEnclosures(std::vector<TEnclosure> enclosures)
+{
+    extra().Enclosures = std::move(enclosures);
+    dropEmptyExtra();
+}
+
 TXMLChannel::TXMLChannel(std::string title, std::string link, std::string description,
                          std::string rssLink)
     : FDescription(std::move(description)), FTitle(std::move(title)), FLink(std::move(link)),
@@ -32,9 +76,10 @@ std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
     copy->FLastModified = FLastModified;
     copy->FFolderPath = FFolderPath;
     copy->FArticles.reserve(FArticles.size());
-    for (const auto& article : FArticles)
-        copy->FArticles.push_back(
-            std::make_unique<TXMLArticle>(article->Title(), article->Link(), article->Description(), article->Status()));
+    for (const auto& article : FArticles) {
+        copy->FArticles.push_back(std::make_unique<TXMLArticle>(*article));
+        copy->FArticles.back()->SetNode(nullptr);
+    }
     return copy;
 }
 
