@@ -106,10 +106,15 @@ void readArticleDetails(xmlNode* element, TXMLArticle& article)
     article.SetAuthor(xml::Attribute(element, "author"));
     article.SetContent(GetElementText(element, "content"));
     std::vector<TEnclosure> enclosures;
-    for (xmlNode* child = element->children; child; child = child->next)
-        if (xml::IsElementNamed(child, "enclosure"))
-            enclosures.push_back({xml::Attribute(child, "url"), xml::Attribute(child, "type"),
-                                  StrToInt64Def(xml::Attribute(child, "length"), -1)});
+    for (xmlNode* child = element->children; child; child = child->next) {
+        if (!xml::IsElementNamed(child, "enclosure"))
+            continue;
+        std::string url = xml::Attribute(child, "url");
+        if (url.empty())
+            continue;
+        const std::int64_t length = StrToInt64Def(xml::Attribute(child, "length"), -1);
+        enclosures.push_back({std::move(url), xml::Attribute(child, "type"), length < 0 ? -1 : length});
+    }
     article.SetEnclosures(std::move(enclosures));
 }
 
