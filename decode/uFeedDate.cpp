@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -340,19 +339,4 @@ std::optional<std::int64_t> ParseFeedDate(std::string_view text)
                      isDigit(text[3]) && text[4] == '-';
     const auto fields = iso ? readIsoDate(text) : readMailDate(text);
     return fields ? instantOf(*fields) : std::nullopt;
-}
-
-std::string IsoUtcDate(std::int64_t secondsSinceEpoch)
-{
-    using namespace std::chrono;
-    const sys_seconds instant{seconds{secondsSinceEpoch}};
-    const sys_days day = floor<days>(instant);
-    const year_month_day date{day};
-    const hh_mm_ss time{instant - day};
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
 }

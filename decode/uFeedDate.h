@@ -5,6 +5,8 @@
 // ISO 8601 dates of Atom, Dublin Core and JSON Feed ("2003-12-13T18:30:02Z", with or
 // without a zone, or a date alone).
 
+#include "store/uDateText.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,3 @@
 // date of those forms, names a day or time that does not exist, or a zone that is not
 // known. A date without a zone is taken as UTC; a date without a time as its midnight.
 std::optional<std::int64_t> ParseFeedDate(std::string_view text);
-
-// The instant as ISO 8601 in UTC: "2003-12-13T18:30:02Z".
-std::string IsoUtcDate(std::int64_t secondsSinceEpoch);

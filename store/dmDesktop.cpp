@@ -3,6 +3,7 @@
 #include "platform/uProgramDir.h"
 #include "store/uAtomicFile.h"
 #include "store/uCp1250Codec.h"
+#include "store/uDateText.h"
 #include "store/uFolderTree.h"
 #include "store/uHtml.h"
 #include "store/uTextBound.h"
@@ -765,6 +766,65 @@ void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh, int k
     stored.SetLink(BoundedFeedText(fresh.Link()));
 }
 
+namespace {
+
+// When and by whom, where known: <p class="ainfo">.
+std::string articleInfo(const TXMLArticle& article)
+{
+    std::string info;
+    if (article.Date() != 0)
+        info += "<time datetime=\"" + IsoUtcDate(article.Date()) + "\">" + LocalDateTimeText(article.Date()) + "</time>";
+    if (!article.Author().empty())
+        info += (info.empty() ? "" : " \u2013 ") + HtmlEscape(article.Author());
+    return info.empty() ? info : "<p class=\"ainfo\">" + info + "</p>";
+}
+
+// A size as Czech writes it: "512 B", "35 kB", "23,8 MB".
+std::string byteSizeText(std::int64_t bytes)
+{
+    if (bytes < 1024)
+        return std::to_string(bytes) + " B";
+    if (bytes < 1024 * 1024)
+        return std::to_string((bytes + 512) / 1024) + " kB";
+    const bool giga = bytes >= std::int64_t{1024} * 1024 * 1024;
+    const std::int64_t unit = giga ? std::int64_t{1024} * 1024 * 1024 : 1024 * 1024;
+    const std::int64_t tenths = (bytes * 10 + unit / 2) / unit;
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + (giga ? " GB" : " MB");
+}
+
+// The last segment of an address's path, else the address.
+std::string enclosureName(const std::string& url)
+{
+    const std::string path = url.substr(0, url.find_first_of("?#"));
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? url : name;
+}
+
+// The enclosures as links, with their type and size where known: <p class="enclosures">.
+std::string enclosureList(const TXMLArticle& article)
+{
+    if (article.Enclosures().empty())
+        return {};
+    std::string list = "<p class=\"enclosures\">Přílohy: ";
+    bool first = true;
+    for (const TEnclosure& enclosure : article.Enclosures()) {
+        list += first ? "" : ", ";
+        first = false;
+        const std::string address = BrowserAddress(enclosure.Url);
+        const std::string href = IsWebAddress(address) ? " href=\"" + HtmlEscape(address) + "\"" : "";
+        list += "<a" + href + ">" + HtmlEscape(enclosureName(enclosure.Url)) + "</a>";
+        std::string about = HtmlEscape(enclosure.Type);
+        if (enclosure.Length >= 0)
+            about += (about.empty() ? "" : ", ") + byteSizeText(enclosure.Length);
+        if (!about.empty())
+            list += " (" + about + ")";
+    }
+    return list + "</p>";
+}
+
+} // namespace
+
 std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
 {
     std::string page = "<h2> Obsah kanálu \"" + HtmlEscape(channel.ShownTitle()) + "\"</h2>";
@@ -775,8 +835,10 @@ std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
         const std::string href = IsWebOrMailAddress(link) ? " href=\"" + HtmlEscape(link) + "\"" : "";
         page += "<div class=\"article\">";
         page += "<h3 class=\"atitle\"><a" + href + ">" + HtmlEscape(article->Title()) + "</a></h3>";
+        page += articleInfo(*article);
         // Relative addresses in the description are the article's own page's.
         page += "<p class=\"descr\">" + SanitizeHtmlFragment(article->Description(), link) + "</p>";
+        page += enclosureList(*article);
         page += "</div>";
     }
     return page;

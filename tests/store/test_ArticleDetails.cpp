@@ -281,3 +281,34 @@ TEST(ArticleMarks, ReadArticlesBecomeUnreadAgainAndStarsStayOnCopies)
     channel.Article(1)->SetStarred(false);
     EXPECT_TRUE(copy->Article(1)->Starred());
 }
+
+TEST(ArticlePage, ShowsDateAuthorAndEnclosuresWhereKnown)
+{
+    ::setenv("TZ", "Europe/Prague", 1);
+    ::tzset();
+    TXMLChannel channel("K", "", "", "r");
+    TXMLArticle* full = channel.AddArticle("Díl", "http://a/1", "popis", asNew);
+    full->SetDate(1'765'548'300); // 2025-12-12T14:05:00Z
+    full->SetAuthor("Jana <J> Nováková");
+    full->SetEnclosures({{"http://a/d%C3%ADl.mp3?x=1&y=2", "audio/mpeg", 24'986'239},
+                         {"javascript:alert(1)", "", 900},
+                         {"http://a/", "image/jpeg", -1},
+                         {"https://a/big.iso", "", std::int64_t{5} * 1024 * 1024 * 1024}});
+    TXMLArticle* dated = channel.AddArticle("Jen datum", "http://a/2", "", asNew);
+    dated->SetDate(1'751'328'000); // 2025-07-01T00:00:00Z, summer time
+    channel.AddArticle("Holý", "http://a/3", "", asNew);
+
+    const std::string page = TDesktop::ChannelPageContent(channel);
+    EXPECT_NE(page.find("<h3 class=\"atitle\"><a href=\"http://a/1\">Díl</a></h3>"
+                        "<p class=\"ainfo\"><time datetime=\"2025-12-12T14:05:00Z\">12. 12. 2025 15:05</time>"
+                        " \u2013 Jana &lt;J&gt; Nováková</p><p class=\"descr\">popis</p>"
+                        "<p class=\"enclosures\">Přílohy: <a href=\"http://a/d%C3%ADl.mp3?x=1&amp;y=2\">d%C3%ADl.mp3</a>"
+                        " (audio/mpeg, 23,8 MB), <a>javascript:alert(1)</a> (900 B), <a href=\"http://a/\">http://a/</a>"
+                        " (image/jpeg), <a href=\"https://a/big.iso\">big.iso</a> (5,0 GB)</p></div>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<p class=\"ainfo\"><time datetime=\"2025-07-01T00:00:00Z\">1. 7. 2025 2:00</time></p>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<a href=\"http://a/3\">Holý</a></h3><p class=\"descr\"></p></div>"), std::string::npos) << page;
+}
