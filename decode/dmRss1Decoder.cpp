@@ -50,15 +50,19 @@ std::int64_t itemDate(xmlNode* item)
     return itemdetails::FirstDate(dates);
 }
 
-// The Dublin Core creators (usually names), else the RSS author (usually an address).
+// The Dublin Core creators (usually names), else the RSS author (usually an address),
+// else a podcast's author.
 std::string itemAuthor(xmlNode* item)
 {
-    std::vector<std::string> names;
+    std::vector<std::string> creators;
     for (xmlNode* creator : itemdetails::NamespacedChildren(item, itemdetails::DublinCoreNamespace, "creator"))
-        names.push_back(itemdetails::AuthorName(itemdetails::ElementText(creator)));
-    if (std::string joined = itemdetails::JoinedNames(names); !joined.empty())
+        creators.push_back(itemdetails::AuthorName(itemdetails::ElementText(creator)));
+    if (std::string joined = itemdetails::JoinedNames(creators); !joined.empty())
         return joined;
-    return itemdetails::AuthorName(GetElementText(item, "author"));
+    if (std::string author = itemdetails::AuthorName(GetElementText(item, "author")); !author.empty())
+        return author;
+    const auto podcast = itemdetails::NamespacedChildren(item, itemdetails::PodcastNamespace, "author");
+    return podcast.empty() ? std::string() : itemdetails::AuthorName(itemdetails::ElementText(podcast.front()));
 }
 
 // Every `enclosure` child with an address, as written.

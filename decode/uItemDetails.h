@@ -14,6 +14,7 @@ namespace itemdetails {
 
 inline constexpr const char* DublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
 inline constexpr const char* ContentNamespace = "http://purl.org/rss/1.0/modules/content/";
+inline constexpr const char* PodcastNamespace = "http://www.itunes.com/dtds/podcast-1.0.dtd";
 
 // The direct child elements in the namespace `href` named `localName`, in order.
 std::vector<xmlNode*> NamespacedChildren(xmlNode* parent, const char* href, const char* localName);

@@ -76,10 +76,8 @@ std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
     copy->FLastModified = FLastModified;
     copy->FFolderPath = FFolderPath;
     copy->FArticles.reserve(FArticles.size());
-    for (const auto& article : FArticles) {
+    for (const auto& article : FArticles)
         copy->FArticles.push_back(std::make_unique<TXMLArticle>(*article));
-        copy->FArticles.back()->SetNode(nullptr);
-    }
     return copy;
 }
 

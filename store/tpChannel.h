@@ -25,6 +25,7 @@ struct TEnclosure {
 class TXMLArticle {
 public:
     TXMLArticle(std::string title, std::string link, std::string description, TArticleStatus status);
+    // A copy with everything but the tree row, which stays the original's alone.
     TXMLArticle(const TXMLArticle& other);
     TXMLArticle& operator=(const TXMLArticle&) = delete;
 

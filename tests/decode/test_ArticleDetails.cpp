@@ -36,7 +36,7 @@ TEST(ArticleDetails, RssItems)
 {
     const auto channel = decode(R"(<?xml version="1.0"?>
 <rss version="2.0" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:c="http://purl.org/rss/1.0/modules/content/"
-     xmlns:other="http://example.org/not-content/">
+     xmlns:other="http://example.org/not-content/" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd">
 <channel><title>T</title>
  <item><title>full</title><link>http://a/1</link><description>Short</description>
   <c:encoded><![CDATA[<p>The whole text</p>]]></c:encoded>
@@ -49,9 +49,10 @@ TEST(ArticleDetails, RssItems)
   <author> joe@example.com (Joe Doe) </author></item>
  <item><title>same text</title><link>http://a/3</link><description>Same</description><c:encoded>Same</c:encoded>
   <other:encoded>Not the content</other:encoded><author>joe@example.com</author></item>
+ <item><title>podcast</title><link>http://a/4</link><itunes:author>Podcast Host</itunes:author></item>
 </channel></rss>)");
     ASSERT_TRUE(channel);
-    ASSERT_EQ(channel->ArticleCount(), 3);
+    ASSERT_EQ(channel->ArticleCount(), 4);
     const TXMLArticle& full = *channel->Article(0);
     EXPECT_EQ(full.Description(), "Short");
     EXPECT_EQ(full.Content(), "<p>The whole text</p>");
@@ -72,6 +73,7 @@ TEST(ArticleDetails, RssItems)
     EXPECT_EQ(dateOf(same), "none");
     EXPECT_EQ(same.Author(), "joe@example.com");
     EXPECT_EQ(enclosuresOf(same), "");
+    EXPECT_EQ(channel->Article(3)->Author(), "Podcast Host");
 }
 
 TEST(ArticleDetails, AtomEntries)
