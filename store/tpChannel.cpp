@@ -16,15 +16,25 @@ TXMLArticle::TXMLArticle(std::string title, std::string link, std::string descri
 
 TXMLArticle::TXMLArticle(const TXMLArticle& other)
     : FDescription(other.FDescription), FTitle(other.FTitle), FLink(other.FLink), FStatus(other.FStatus),
-      FStarred(other.FStarred), FAuthor(other.FAuthor), FDate(other.FDate),
+      FStarred(other.FStarred), FDate(other.FDate),
       FExtra(other.FExtra ? std::make_unique<TExtra>(*other.FExtra) : nullptr)
 {
 }
 
+namespace {
+
+const std::string noText;
+
+} // namespace
+
+const std::string& TXMLArticle::Author() const
+{
+    return FExtra ? FExtra->Author : noText;
+}
+
 const std::string& TXMLArticle::Content() const
 {
-    static const std::string none;
-    return FExtra ? FExtra->Content : none;
+    return FExtra ? FExtra->Content : noText;
 }
 
 const std::vector<TEnclosure>& TXMLArticle::Enclosures() const
@@ -42,18 +52,30 @@ TXMLArticle::TExtra& TXMLArticle::extra()
 
 void TXMLArticle::dropEmptyExtra()
 {
-    if (FExtra && FExtra->Content.empty() && FExtra->Enclosures.empty())
+    if (FExtra && FExtra->Author.empty() && FExtra->Content.empty() && FExtra->Enclosures.empty())
         FExtra.reset();
+}
+
+void TXMLArticle::SetAuthor(std::string author)
+{
+    if (author.empty() && !FExtra)
+        return;
+    extra().Author = std::move(author);
+    dropEmptyExtra();
 }
 
 void TXMLArticle::SetContent(std::string content)
 {
+    if (content.empty() && !FExtra)
+        return;
     extra().Content = std::move(content);
     dropEmptyExtra();
 }
 
 void TXMLArticle::SetEnclosures(std::vector<TEnclosure> enclosures)
 {
+    if (enclosures.empty() && !FExtra)
+        return;
     extra().Enclosures = std::move(enclosures);
     dropEmptyExtra();
 }

@@ -43,7 +43,7 @@ public:
     // The article's whole text as best known: its content, else its description.
     const std::string& FullText() const { return Content().empty() ? FDescription : Content(); }
     // Who wrote it, as the feed names them; empty when unknown.
-    const std::string& Author() const { return FAuthor; }
+    const std::string& Author() const;
     // When it was published (the feed's own date, else the time it was first seen), in
     // seconds since 1970-01-01 UTC; 0: unknown.
     std::int64_t Date() const { return FDate; }
@@ -54,7 +54,7 @@ public:
     void SetStatus(TArticleStatus status) { FStatus = status; }
     void SetNode(void* node) { FNode = node; }
     void SetContent(std::string content);
-    void SetAuthor(std::string author) { FAuthor = std::move(author); }
+    void SetAuthor(std::string author);
     void SetDate(std::int64_t secondsSinceEpoch) { FDate = secondsSinceEpoch; }
     void SetEnclosures(std::vector<TEnclosure> enclosures);
     void SetStarred(bool starred) { FStarred = starred; }
@@ -66,8 +66,9 @@ public:
     }
 
 private:
-    // What few articles carry, held apart so that the others stay small.
+    // What not every article carries, held apart so that the others stay small.
     struct TExtra {
+        std::string Author;
         std::string Content;
         std::vector<TEnclosure> Enclosures;
     };
@@ -80,7 +81,6 @@ private:
     TArticleStatus FStatus;
     bool FStarred = false;
     void* FNode = nullptr;
-    std::string FAuthor;
     std::int64_t FDate = 0;
     std::unique_ptr<TExtra> FExtra;
 };
