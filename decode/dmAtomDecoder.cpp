@@ -3,6 +3,7 @@
 #include "decode/dmRss1Decoder.h"
 #include "decode/uBase64.h"
 #include "decode/uHtmlText.h"
+#include "decode/uItemDetails.h"
 #include "decode/uUrlResolve.h"
 #include "store/uHtml.h"
 
@@ -74,9 +75,17 @@ public:
         auto channel = std::make_unique<TXMLChannel>(plainText(child(FRoot, "title")), alternateLink(FRoot),
                                                      plainText(child(FRoot, FLegacy ? "tagline" : "subtitle")),
                                                      TRSS1Decoder::UnknownRssLink);
-        for (xmlNode* entry = FRoot->children; entry; entry = entry->next)
-            if (isAtom(entry, "entry"))
+        const std::string feedAuthors = authors(FRoot);
+        for (xmlNode* entry = FRoot->children; entry; entry = entry->next) {
+            if (!isAtom(entry, "entry"))
+                continue;
+            TXMLArticle* article =
                 channel->AddArticle(plainText(child(entry, "title")), entryLink(entry), description(entry), asNew);
+            article->SetDate(date(entry));
+            std::string names = authors(entry);
+            article->SetAuthor(names.empty() ? feedAuthors : std::move(names));
+            article->SetEnclosures(enclosures(entry));
+        }
         return channel;
     }
 
@@ -159,6 +168,42 @@ private:
         std::string id = directText(child(entry, "id"));
         id = ResolveUrl(id, {}); // trims
         return IsHttpUrl(id) ? id : std::string();
+    }
+
+    // ---- dates, authors, enclosures ----
+
+    // Published, else updated (Atom 0.3: issued, modified, created), else a Dublin Core date.
+    std::int64_t date(xmlNode* entry) const
+    {
+        std::vector<std::string> dates;
+        for (const char* name : {"published", "issued", "updated", "modified", "created"})
+            if (xmlNode* element = child(entry, name))
+                dates.push_back(directText(element));
+        for (xmlNode* element : itemdetails::NamespacedChildren(entry, itemdetails::DublinCoreNamespace, "date"))
+            dates.push_back(directText(element));
+        return itemdetails::FirstDate(dates);
+    }
+
+    // The names of the element's authors, joined.
+    std::string authors(xmlNode* parent) const
+    {
+        std::vector<std::string> names;
+        for (xmlNode* node = parent->children; node; node = node->next)
+            if (isAtom(node, "author"))
+                names.push_back(itemdetails::AuthorName(directText(child(node, "name"))));
+        return itemdetails::JoinedNames(names);
+    }
+
+    std::vector<TEnclosure> enclosures(xmlNode* entry) const
+    {
+        std::vector<TEnclosure> found;
+        for (xmlNode* node = entry->children; node; node = node->next) {
+            if (!isAtom(node, "link") || !attributeIs(node, "rel", {"enclosure"}) || !xmlHasProp(node, chars("href")))
+                continue;
+            found.push_back({ResolveUrl(xml::Attribute(node, "href"), baseOf(node)), xml::Attribute(node, "type"),
+                             itemdetails::ByteCount(xml::Attribute(node, "length"))});
+        }
+        return found;
     }
 
     // ---- text constructs ----

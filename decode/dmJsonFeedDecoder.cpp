@@ -1,10 +1,14 @@
 #include "decode/dmJsonFeedDecoder.h"
 
 #include "decode/dmRss1Decoder.h"
+#include "decode/uItemDetails.h"
 #include "decode/uUrlResolve.h"
 #include "store/uHtml.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
 
 
 namespace {
@@ -104,6 +108,43 @@ std::string itemDescription(const json& item)
     return description;
 }
 
+// The names of version 1.1's authors, else of version 1.0's author; empty when none.
+std::string authorsOf(const json& object)
+{
+    std::vector<std::string> names;
+    const auto authors = object.find("authors");
+    if (authors != object.end() && authors->is_array()) {
+        for (const json& author : *authors)
+            if (author.is_object())
+                names.push_back(itemdetails::AuthorName(text(author, "name")));
+    }
+    const auto author = object.find("author");
+    if (names.empty() && author != object.end() && author->is_object())
+        names.push_back(itemdetails::AuthorName(text(*author, "name")));
+    return itemdetails::JoinedNames(names);
+}
+
+std::vector<TEnclosure> attachmentsOf(const json& item, std::string_view base)
+{
+    std::vector<TEnclosure> found;
+    const auto attachments = item.find("attachments");
+    if (attachments == item.end() || !attachments->is_array())
+        return found;
+    for (const json& attachment : *attachments) {
+        if (!attachment.is_object())
+            continue;
+        const std::string url = text(attachment, "url");
+        if (url.empty())
+            continue;
+        std::int64_t length = -1;
+        const auto size = attachment.find("size_in_bytes");
+        if (size != attachment.end() && size->is_number_unsigned())
+            length = static_cast<std::int64_t>(std::min<std::uint64_t>(size->get<std::uint64_t>(), INT64_MAX));
+        found.push_back({ResolveUrl(url, base), text(attachment, "mime_type"), length});
+    }
+    return found;
+}
+
 std::unique_ptr<TXMLChannel> channelOf(const json& feed, std::string_view base)
 {
     const std::string home = text(feed, "home_page_url");
@@ -112,9 +153,16 @@ std::unique_ptr<TXMLChannel> channelOf(const json& feed, std::string_view base)
     const auto items = feed.find("items");
     if (items == feed.end() || !items->is_array())
         return channel;
-    for (const json& item : *items)
-        if (item.is_object())
-            channel->AddArticle(text(item, "title"), itemLink(item, base), itemDescription(item), asNew);
+    const std::string feedAuthors = authorsOf(feed);
+    for (const json& item : *items) {
+        if (!item.is_object())
+            continue;
+        TXMLArticle* article = channel->AddArticle(text(item, "title"), itemLink(item, base), itemDescription(item), asNew);
+        article->SetDate(itemdetails::FirstDate({text(item, "date_published"), text(item, "date_modified")}));
+        std::string names = authorsOf(item);
+        article->SetAuthor(names.empty() ? feedAuthors : std::move(names));
+        article->SetEnclosures(attachmentsOf(item, base));
+    }
     return channel;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,7 @@ struct TDownloadedFeed {
 
 // Reads text downloaded from address. A page is followed only when address was not itself
 // announced by a page (addressWasAnnounced), so that pages never lead from one to another.
+// An article without a date of its own is dated `seenAt` (seconds since 1970-01-01 UTC;
+// none: now), the time it was first seen if the channel did not hold it yet.
 TDownloadedFeed ReadDownloadedFeed(TXMLDecoder& decoder, std::string_view text, std::string_view address,
-                                   bool addressWasAnnounced);
+                                   bool addressWasAnnounced, std::optional<std::int64_t> seenAt = std::nullopt);

@@ -128,6 +128,9 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         {"LoadWebImages", true},
         // The browser pages open at the close come back at the next start.
         {"RestorePages", true},
+        // How many articles of each channel, from the top, are kept from one start to the
+        // next (starred ones beyond them too).
+        {"KeptArticles", 51, 1, 1000},
     };
     return defs;
 }

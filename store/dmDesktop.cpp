@@ -3,6 +3,7 @@
 #include "platform/uProgramDir.h"
 #include "store/uAtomicFile.h"
 #include "store/uCp1250Codec.h"
+#include "store/uDateText.h"
 #include "store/uFolderTree.h"
 #include "store/uHtml.h"
 #include "store/uTextBound.h"
@@ -16,7 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -74,6 +75,48 @@ const char* statusText(TArticleStatus status)
     case asUnread: return "1";
     default: return "2";
     }
+}
+
+// What an article carries beyond its title, link, description and status, each written
+// only when known, so that an article without them is written as before they existed:
+// attributes starred="1", date (seconds since 1970 UTC) and author; then the elements
+// content and, per enclosure, enclosure with url, type and length.
+void writeArticleDetails(xmlDoc* doc, xmlNode* element, const TXMLArticle& article)
+{
+    if (article.Starred())
+        xmlSetProp(element, X("starred"), X("1"));
+    if (article.Date() != 0)
+        xmlSetProp(element, X("date"), X(std::to_string(article.Date()).c_str()));
+    if (!article.Author().empty())
+        xmlSetProp(element, X("author"), X(ValidUtf8(article.Author()).c_str()));
+    if (!article.Content().empty())
+        AddTextElement(doc, element, "content", article.Content());
+    for (const TEnclosure& enclosure : article.Enclosures()) {
+        xmlNode* written = xmlNewChild(element, nullptr, X("enclosure"), nullptr);
+        xmlSetProp(written, X("url"), X(ValidUtf8(enclosure.Url).c_str()));
+        if (!enclosure.Type.empty())
+            xmlSetProp(written, X("type"), X(ValidUtf8(enclosure.Type).c_str()));
+        if (enclosure.Length >= 0)
+            xmlSetProp(written, X("length"), X(std::to_string(enclosure.Length).c_str()));
+    }
+}
+
+void readArticleDetails(xmlNode* element, TXMLArticle& article)
+{
+    article.SetDate(StrToInt64Def(xml::Attribute(element, "date"), 0));
+    article.SetAuthor(xml::Attribute(element, "author"));
+    article.SetContent(GetElementText(element, "content"));
+    std::vector<TEnclosure> enclosures;
+    for (xmlNode* child = element->children; child; child = child->next) {
+        if (!xml::IsElementNamed(child, "enclosure"))
+            continue;
+        std::string url = xml::Attribute(child, "url");
+        if (url.empty())
+            continue;
+        const std::int64_t length = StrToInt64Def(xml::Attribute(child, "length"), -1);
+        enclosures.push_back({std::move(url), xml::Attribute(child, "type"), length < 0 ? -1 : length});
+    }
+    article.SetEnclosures(std::move(enclosures));
 }
 
 std::string timestamp()
@@ -463,12 +506,16 @@ std::unique_ptr<TXMLChannel> TDesktop::readChannel(xmlNode* element) const
     channel->SetUserTitle(xml::Attribute(element, "usertitle"));
     channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
     channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
+    // The first KeptArticles articles, and the starred ones further down.
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
-        if (channel->ArticleCount() >= ArticleLoadLimit)
+        const bool starred = xml::Attribute(article, "starred") == "1";
+        if (channel->ArticleCount() >= FKeptArticles && !starred)
             return;
-        channel->AddArticle(GetElementText(article, "title"), GetElementText(article, "link"),
-                            GetElementText(article, "description"),
-                            statusFromAttribute(xml::Attribute(article, "status")));
+        TXMLArticle* read = channel->AddArticle(GetElementText(article, "title"), GetElementText(article, "link"),
+                                                GetElementText(article, "description"),
+                                                statusFromAttribute(xml::Attribute(article, "status")));
+        read->SetStarred(starred);
+        readArticleDetails(article, *read);
     });
     return channel;
 }
@@ -517,6 +564,7 @@ std::string TDesktop::encodeChannel(const TXMLChannel& channel)
         AddTextElement(doc, articleElement, "title", article->Title());
         AddTextElement(doc, articleElement, "link", article->Link());
         AddTextElement(doc, articleElement, "description", article->Description());
+        writeArticleDetails(doc, articleElement, *article);
     }
     return encodeNode(element);
 }
@@ -654,25 +702,62 @@ bool TDesktop::writeDocument(bool withChannels, const std::function<void(const T
     return true;
 }
 
-void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh)
+namespace {
+
+std::vector<TEnclosure> boundedEnclosures(const std::vector<TEnclosure>& enclosures)
+{
+    std::vector<TEnclosure> bounded;
+    bounded.reserve(enclosures.size());
+    for (const TEnclosure& enclosure : enclosures)
+        bounded.push_back({BoundedFeedText(enclosure.Url), BoundedFeedText(enclosure.Type), enclosure.Length});
+    return bounded;
+}
+
+// What a stored article lacks (one stored before such details were kept) it takes from
+// the feed; what it has stays.
+void completeDetails(TXMLArticle& stored, const TXMLArticle& fresh)
+{
+    if (stored.Date() == 0)
+        stored.SetDate(fresh.Date());
+    if (stored.Author().empty() && !fresh.Author().empty())
+        stored.SetAuthor(BoundedFeedText(fresh.Author()));
+    if (stored.Content().empty() && !fresh.Content().empty())
+        stored.SetContent(BoundedFeedText(fresh.Content()));
+    if (stored.Enclosures().empty() && !fresh.Enclosures().empty())
+        stored.SetEnclosures(boundedEnclosures(fresh.Enclosures()));
+}
+
+} // namespace
+
+void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh, int keptArticles)
 {
     for (int i = 0; i < stored.ArticleCount(); ++i)
         if (stored.Article(i)->Status() == asNew)
             stored.Article(i)->SetStatus(asUnread);
 
-    std::unordered_set<std::string> knownLinks;
-    for (int i = 0; i < stored.ArticleCount(); ++i)
-        knownLinks.insert(stored.Article(i)->Link());
+    std::unordered_map<std::string, TXMLArticle*> known;
+    known.reserve(static_cast<size_t>(stored.ArticleCount()));
+    for (int i = stored.ArticleCount() - 1; i >= 0; --i)
+        known[stored.Article(i)->Link()] = stored.Article(i); // the one nearest the top
     // Only as many items, from the top, as the next start loads: an item further down
     // would be dropped by that load and come back as new with every refresh.
-    const int taken = std::min(fresh.ArticleCount(), ArticleLoadLimit);
+    const int taken = std::min(fresh.ArticleCount(), std::max(keptArticles, 0));
     // Last to first, each to the top: the new articles end up in the feed's own order.
     for (int i = taken - 1; i >= 0; --i) {
         const TXMLArticle* article = fresh.Article(i);
         std::string link = BoundedFeedText(article->Link());
-        if (knownLinks.insert(link).second)
-            stored.InsertArticle(0, BoundedFeedText(article->Title()), std::move(link),
-                                 BoundedFeedText(article->Description()), asNew);
+        const auto [place, added] = known.try_emplace(link, nullptr);
+        if (!added) {
+            if (place->second)
+                completeDetails(*place->second, *article);
+            continue;
+        }
+        TXMLArticle* inserted = stored.InsertArticle(0, BoundedFeedText(article->Title()), std::move(link),
+                                                     BoundedFeedText(article->Description()), asNew);
+        inserted->SetDate(article->Date());
+        inserted->SetAuthor(BoundedFeedText(article->Author()));
+        inserted->SetContent(BoundedFeedText(article->Content()));
+        inserted->SetEnclosures(boundedEnclosures(article->Enclosures()));
     }
     // A feed without a title keeps the stored one.
     if (!fresh.Title().empty())
@@ -680,6 +765,65 @@ void TDesktop::MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh)
     stored.SetDescription(BoundedFeedText(fresh.Description()));
     stored.SetLink(BoundedFeedText(fresh.Link()));
 }
+
+namespace {
+
+// When and by whom, where known: <p class="ainfo">.
+std::string articleInfo(const TXMLArticle& article)
+{
+    std::string info;
+    if (article.Date() != 0)
+        info += "<time datetime=\"" + IsoUtcDate(article.Date()) + "\">" + LocalDateTimeText(article.Date()) + "</time>";
+    if (!article.Author().empty())
+        info += (info.empty() ? "" : " \u2013 ") + HtmlEscape(article.Author());
+    return info.empty() ? info : "<p class=\"ainfo\">" + info + "</p>";
+}
+
+// A size as Czech writes it: "512 B", "35 kB", "23,8 MB".
+std::string byteSizeText(std::int64_t bytes)
+{
+    if (bytes < 1024)
+        return std::to_string(bytes) + " B";
+    if (bytes < 1024 * 1024)
+        return std::to_string((bytes + 512) / 1024) + " kB";
+    const bool giga = bytes >= std::int64_t{1024} * 1024 * 1024;
+    const std::int64_t unit = giga ? std::int64_t{1024} * 1024 * 1024 : 1024 * 1024;
+    const std::int64_t tenths = (bytes * 10 + unit / 2) / unit;
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + (giga ? " GB" : " MB");
+}
+
+// The last segment of an address's path, else the address.
+std::string enclosureName(const std::string& url)
+{
+    const std::string path = url.substr(0, url.find_first_of("?#"));
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? url : name;
+}
+
+// The enclosures as links, with their type and size where known: <p class="enclosures">.
+std::string enclosureList(const TXMLArticle& article)
+{
+    if (article.Enclosures().empty())
+        return {};
+    std::string list = "<p class=\"enclosures\">Přílohy: ";
+    bool first = true;
+    for (const TEnclosure& enclosure : article.Enclosures()) {
+        list += first ? "" : ", ";
+        first = false;
+        const std::string address = BrowserAddress(enclosure.Url);
+        const std::string href = IsWebAddress(address) ? " href=\"" + HtmlEscape(address) + "\"" : "";
+        list += "<a" + href + ">" + HtmlEscape(enclosureName(enclosure.Url)) + "</a>";
+        std::string about = HtmlEscape(enclosure.Type);
+        if (enclosure.Length >= 0)
+            about += (about.empty() ? "" : ", ") + byteSizeText(enclosure.Length);
+        if (!about.empty())
+            list += " (" + about + ")";
+    }
+    return list + "</p>";
+}
+
+} // namespace
 
 std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
 {
@@ -691,8 +835,10 @@ std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
         const std::string href = IsWebOrMailAddress(link) ? " href=\"" + HtmlEscape(link) + "\"" : "";
         page += "<div class=\"article\">";
         page += "<h3 class=\"atitle\"><a" + href + ">" + HtmlEscape(article->Title()) + "</a></h3>";
+        page += articleInfo(*article);
         // Relative addresses in the description are the article's own page's.
         page += "<p class=\"descr\">" + SanitizeHtmlFragment(article->Description(), link) + "</p>";
+        page += enclosureList(*article);
         page += "</div>";
     }
     return page;

@@ -9,6 +9,7 @@
 #include "store/uInteger.h"
 #include "store/uXml.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -86,15 +87,21 @@ public:
     std::string SerializeDocument();
 
     // Ages the stored channel's new articles, inserts the fresh channel's unknown items on
-    // top (only its first ArticleLoadLimit items are looked at) and takes over its title,
-    // description and home link. Every text taken is cut to MaxFeedTextBytes. `fresh` is
-    // only read; the stored RssLink, Id and AutoLoad stay.
-    static void MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh);
+    // top (only its first keptArticles items are looked at) with everything they carry,
+    // and takes over its title, description and home link. A known article keeps what it
+    // has and takes from the feed only the date, author, content and enclosures it lacks.
+    // Every text taken is cut to MaxFeedTextBytes. `fresh` is only read; the stored
+    // RssLink, Id and AutoLoad stay; no stored article is dropped.
+    static void MergeChannel(TXMLChannel& stored, const TXMLChannel& fresh, int keptArticles = ArticleLoadLimit);
     // The channel's articles as HTML: the heading, then per article its title, linked when
     // its address is http, https or mailto, and its sanitized description.
     static std::string ChannelPageContent(const TXMLChannel& channel);
 
+    // How many articles of a channel, from the top, a load keeps (starred ones are kept
+    // beyond them), unless SetKeptArticles says otherwise.
     static constexpr int ArticleLoadLimit = 51;
+    int KeptArticles() const { return FKeptArticles; }
+    void SetKeptArticles(int kept) { FKeptArticles = std::max(kept, 0); }
     static constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>";
 
 private:
@@ -131,6 +138,7 @@ private:
     std::vector<TFolderRecord> FFolders;
     std::string FKeptAside;
     bool FUnreadableFileInPlace = false;
+    int FKeptArticles = ArticleLoadLimit;
 };
 
 // Turns every "&amp;" (any letter case) into "&", scanning left to right once.

@@ -14,6 +14,72 @@ TXMLArticle::TXMLArticle(std::string title, std::string link, std::string descri
 {
 }
 
+TXMLArticle::TXMLArticle(const TXMLArticle& other)
+    : FDescription(other.FDescription), FTitle(other.FTitle), FLink(other.FLink), FStatus(other.FStatus),
+      FStarred(other.FStarred), FDate(other.FDate),
+      FExtra(other.FExtra ? std::make_unique<TExtra>(*other.FExtra) : nullptr)
+{
+}
+
+namespace {
+
+const std::string noText;
+
+} // namespace
+
+const std::string& TXMLArticle::Author() const
+{
+    return FExtra ? FExtra->Author : noText;
+}
+
+const std::string& TXMLArticle::Content() const
+{
+    return FExtra ? FExtra->Content : noText;
+}
+
+const std::vector<TEnclosure>& TXMLArticle::Enclosures() const
+{
+    static const std::vector<TEnclosure> none;
+    return FExtra ? FExtra->Enclosures : none;
+}
+
+TXMLArticle::TExtra& TXMLArticle::extra()
+{
+    if (!FExtra)
+        FExtra = std::make_unique<TExtra>();
+    return *FExtra;
+}
+
+void TXMLArticle::dropEmptyExtra()
+{
+    if (FExtra && FExtra->Author.empty() && FExtra->Content.empty() && FExtra->Enclosures.empty())
+        FExtra.reset();
+}
+
+void TXMLArticle::SetAuthor(std::string author)
+{
+    if (author.empty() && !FExtra)
+        return;
+    extra().Author = std::move(author);
+    dropEmptyExtra();
+}
+
+void TXMLArticle::SetContent(std::string content)
+{
+    if (content.empty() && !FExtra)
+        return;
+    extra().Content = std::move(content);
+    dropEmptyExtra();
+}
+
+void TXMLArticle::SetEnclosures(std::vector<TEnclosure> enclosures)
+{
+    if (enclosures.empty() && !FExtra)
+        return;
+    extra().Enclosures = std::move(enclosures);
+    dropEmptyExtra();
+}
+
 TXMLChannel::TXMLChannel(std::string title, std::string link, std::string description,
                          std::string rssLink)
     : FDescription(std::move(description)), FTitle(std::move(title)), FLink(std::move(link)),
@@ -33,8 +99,7 @@ std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
     copy->FFolderPath = FFolderPath;
     copy->FArticles.reserve(FArticles.size());
     for (const auto& article : FArticles)
-        copy->FArticles.push_back(
-            std::make_unique<TXMLArticle>(article->Title(), article->Link(), article->Description(), article->Status()));
+        copy->FArticles.push_back(std::make_unique<TXMLArticle>(*article));
     return copy;
 }
 

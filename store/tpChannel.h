@@ -13,10 +13,23 @@ enum TArticleStatus : std::uint8_t {
     asRead = 2,   // opened by the user; final
 };
 
+// A file the article carries along (a podcast's audio, a picture): as the feed names it.
+struct TEnclosure {
+    std::string Url;
+    std::string Type;   // the media type; empty when the feed gives none
+    std::int64_t Length = -1; // in bytes; -1 when the feed gives none
+
+    bool operator==(const TEnclosure&) const = default;
+};
+
 class TXMLArticle {
 public:
     TXMLArticle(std::string title, std::string link, std::string description, TArticleStatus status);
+    // A copy with everything but the tree row, which stays the original's alone.
+    TXMLArticle(const TXMLArticle& other);
+    TXMLArticle& operator=(const TXMLArticle&) = delete;
 
+    // What the feed gives as the item's summary: the text the channel page and the hint show.
     const std::string& Description() const { return FDescription; }
     const std::string& Title() const { return FTitle; }
     const std::string& Link() const { return FLink; }
@@ -24,15 +37,52 @@ public:
     // The channel tree's row that shows the article; never owned, never stored.
     void* Node() const { return FNode; }
 
+    // The whole text (HTML) where the feed carries it beside the description; empty when
+    // the feed gives no more than the description.
+    const std::string& Content() const;
+    // The article's whole text as best known: its content, else its description.
+    const std::string& FullText() const { return Content().empty() ? FDescription : Content(); }
+    // Who wrote it, as the feed names them; empty when unknown.
+    const std::string& Author() const;
+    // When it was published (the feed's own date, else the time it was first seen), in
+    // seconds since 1970-01-01 UTC; 0: unknown.
+    std::int64_t Date() const { return FDate; }
+    const std::vector<TEnclosure>& Enclosures() const;
+    // A starred article is kept whatever the limits on a channel's articles.
+    bool Starred() const { return FStarred; }
+
     void SetStatus(TArticleStatus status) { FStatus = status; }
     void SetNode(void* node) { FNode = node; }
+    void SetContent(std::string content);
+    void SetAuthor(std::string author);
+    void SetDate(std::int64_t secondsSinceEpoch) { FDate = secondsSinceEpoch; }
+    void SetEnclosures(std::vector<TEnclosure> enclosures);
+    void SetStarred(bool starred) { FStarred = starred; }
+    // A read article becomes unread again; a new or unread one stays as it is.
+    void MarkUnread()
+    {
+        if (FStatus == asRead)
+            FStatus = asUnread;
+    }
 
 private:
+    // What not every article carries, held apart so that the others stay small.
+    struct TExtra {
+        std::string Author;
+        std::string Content;
+        std::vector<TEnclosure> Enclosures;
+    };
+    TExtra& extra();
+    void dropEmptyExtra();
+
     std::string FDescription;
     std::string FTitle;
     std::string FLink;
     TArticleStatus FStatus;
+    bool FStarred = false;
     void* FNode = nullptr;
+    std::int64_t FDate = 0;
+    std::unique_ptr<TExtra> FExtra;
 };
 
 class TXMLChannel {

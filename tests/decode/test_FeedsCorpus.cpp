@@ -4,11 +4,15 @@
 
 #include "decode/dmFeedDecoder.h"
 #include "decode/dmRss1Decoder.h"
+#include "decode/uFeedDate.h"
+
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -129,4 +133,109 @@ TEST(FeedsCorpus, SpotChecksOfTrickyFeeds)
     ASSERT_TRUE(duplicate && imageTitle && latin1);
     EXPECT_GT(latin1->ArticleCount(), 0);
     EXPECT_EQ(latin1->Article(0)->Status(), asNew);
+}
+
+namespace {
+
+const xmlChar* chars(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+std::string trimmedText(xmlNode* element)
+{
+    xmlChar* content = xmlNodeGetContent(element);
+    std::string text = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The date texts of an item in the order a reader looks at them: RSS pubDate, then the
+// Dublin Core date; Atom published, issued, updated, modified, created, then the Dublin
+// Core date.
+std::vector<std::string> dateTexts(xmlNode* item, bool atom)
+{
+    static const char* const dublinCore = "http://purl.org/dc/elements/1.1/";
+    std::vector<std::string> texts;
+    const auto add = [&](const char* name, bool wanted(xmlNode*)) {
+        for (xmlNode* node = item->children; node; node = node->next)
+            if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, chars(name)) && wanted(node))
+                texts.push_back(trimmedText(node));
+    };
+    const auto atomElement = [](xmlNode* node) { return node->ns && node->ns == xmlDocGetRootElement(node->doc)->ns; };
+    const auto unprefixed = [](xmlNode* node) { return !node->ns || !node->ns->prefix; };
+    const auto dublinCoreElement = [](xmlNode* node) { return node->ns && xmlStrEqual(node->ns->href, chars(dublinCore)); };
+    if (atom) {
+        for (const char* name : {"published", "issued", "updated", "modified", "created"})
+            add(name, atomElement);
+    } else {
+        add("pubDate", unprefixed);
+    }
+    add("date", dublinCoreElement);
+    return texts;
+}
+
+// corpus-dates.tsv: each date text of the corpus and the instant it names, or none.
+std::map<std::string, std::optional<std::int64_t>> knownDates()
+{
+    std::map<std::string, std::optional<std::int64_t>> known;
+    std::istringstream lines(readBytes(fs::path(ZORVANE_TEST_DATA_DIR) / "decode" / "corpus-dates.tsv"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        const std::string instant = line.substr(0, tab);
+        const std::string text = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+        known[text] = instant == "none" ? std::nullopt : ParseFeedDate(instant);
+    }
+    return known;
+}
+
+} // namespace
+
+TEST(FeedsCorpus, EveryDateIsTheInstantTheFeedNamesOrNone)
+{
+    if (!fs::exists(kCorpus / "SOURCES.md"))
+        GTEST_SKIP() << "feeds corpus not found at " << kCorpus;
+    const auto known = knownDates();
+    ASSERT_GT(known.size(), 900u);
+    int dated = 0;
+    for (const auto& entry : fs::directory_iterator(kCorpus)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(name);
+        const std::string bytes = readBytes(entry.path());
+        std::unique_ptr<TXMLChannel> channel;
+        TFeedDecoder().Decode(bytes, channel);
+        if (!channel)
+            continue;
+        // The same document read again, for the items' own date texts.
+        const xml::DocPtr doc = xml::ParseMemory(StripByteOrderMark(bytes));
+        xmlNode* root = xmlDocGetRootElement(doc.get());
+        const bool atom = kAtomFiles.count(name) > 0;
+        std::vector<xmlNode*> items;
+        if (atom) {
+            for (xmlNode* node = root->children; node; node = node->next)
+                if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, chars("entry")))
+                    items.push_back(node);
+        } else {
+            xml::ForEachDescendant(root, "item", [&](xmlNode* item) { items.push_back(item); });
+        }
+        ASSERT_EQ(static_cast<int>(items.size()), channel->ArticleCount());
+        for (size_t i = 0; i < items.size(); ++i) {
+            std::optional<std::int64_t> expected;
+            for (const std::string& text : dateTexts(items[i], atom)) {
+                const auto found = known.find(text);
+                ASSERT_NE(found, known.end()) << "not in corpus-dates.tsv: [" << text << "]";
+                if (!expected)
+                    expected = found->second;
+            }
+            const std::int64_t decoded = channel->Article(static_cast<int>(i))->Date();
+            EXPECT_EQ(decoded, expected.value_or(0))
+                << "item " << i << ": " << (decoded ? IsoUtcDate(decoded) : "none") << " instead of "
+                << (expected ? IsoUtcDate(*expected) : "none");
+            dated += decoded != 0;
+        }
+    }
+    EXPECT_GT(dated, 900);
 }

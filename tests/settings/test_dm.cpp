@@ -10,7 +10,8 @@ namespace {
 
 const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
                                     "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles",
-                                    "DefaultAutoLoad", "KeepInTray", "LoadWebImages", "RestorePages"};
+                                    "DefaultAutoLoad", "KeepInTray", "LoadWebImages", "RestorePages",
+                                    "KeptArticles"};
 
 using DataTest = TempConfigTest;
 
@@ -41,6 +42,7 @@ TEST(StoredSettings, InTableOrderWithDefaultsOfTheirKinds)
     EXPECT_EQ(data.GetStoredValue("KeepInTray"), TStoredValue(false));
     EXPECT_EQ(data.GetStoredValue("LoadWebImages"), TStoredValue(true));
     EXPECT_EQ(data.GetStoredValue("RestorePages"), TStoredValue(true));
+    EXPECT_EQ(data.GetStoredValue("KeptArticles"), TStoredValue(51));
     for (const char* name : {"ProxyHost", "ProxyPort", "ProxyUser", "ProxyPwd"})
         EXPECT_EQ(data.GetStoredValue(name), TStoredValue("")) << name;
     EXPECT_TRUE(data.Links.empty());
@@ -77,7 +79,7 @@ TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAll)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True", "True"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True", "True", "51"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -129,7 +131,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False", "False"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False", "False", "1000"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -143,6 +145,7 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
         data.SetStoredValue("KeepInTray", true);
         data.SetStoredValue("LoadWebImages", false);
         data.SetStoredValue("RestorePages", false);
+        data.SetStoredValue("KeptArticles", 1000);
         data.SaveStoredValues();
     }
     TData data;
@@ -164,6 +167,7 @@ TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)
     EXPECT_FALSE(data.GetStoredValue("KeepInTray").AsBoolean()) << "a close ends the program, as before";
     EXPECT_EQ(data.GetStoredValue("LoadWebImages").AsText(), "True");
     EXPECT_EQ(data.GetStoredValue("RestorePages").AsText(), "True") << "pages come back unless turned off";
+    EXPECT_EQ(data.GetStoredValue("KeptArticles").AsInteger(), 51) << "51 articles kept, as before";
     EXPECT_TRUE(data.OpenPages.Pages.empty());
 }
 
@@ -174,6 +178,7 @@ TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)
     Put("DataModul", "FontSize", ScrambleValue("7"));
     Put("DataModul", "CatchWin", "zzzz"); // non-hexadecimal pairs: "bR"
     Put("DataModul", "DefaultAutoLoad", ScrambleValue("10")); // beyond the interval codes
+    Put("DataModul", "KeptArticles", ScrambleValue("1001"));
     TData data;
     data.RestoreStoredValues();
     EXPECT_EQ(data.GetStoredValue("AutoActualize").AsText(), "True");
@@ -182,6 +187,7 @@ TEST_F(DataTest, StoredTextThatDoesNotReadAsItsKindGivesTheDefault)
     EXPECT_EQ(data.GetStoredValue("FontSize").AsText(), "1");
     EXPECT_EQ(data.GetStoredValue("CatchWin").AsText(), "False");
     EXPECT_EQ(data.GetStoredValue("DefaultAutoLoad").AsText(), "0");
+    EXPECT_EQ(data.GetStoredValue("KeptArticles").AsText(), "51");
 }
 
 TEST_F(DataTest, UpperCaseAndOddLengthStoredValuesRead)

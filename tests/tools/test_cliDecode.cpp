@@ -53,6 +53,20 @@ TEST(CliDecode, WindowsFeedAsJsonFromAFileAndFromStandardInput)
     EXPECT_EQ(fromInput.Out, expected);
 }
 
+TEST(CliDecode, DateAuthorAndEnclosuresOnlyWhereAnItemHasThem)
+{
+    const TRun run = runCli({"decode", kDecodeData + "rss20-podcast.xml"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out,
+              R"({"channel": {"title": "Podcast", "link": "http://pod/", "description": "d", "rsslink": "unknown", )"
+              R"("items": [{"title": "Díl 1", "link": "http://pod/1", "description": "první", "status": 0, )"
+              R"("date": "2002-10-02T13:00:00Z", "author": "Jana \"J\" Nováková", )"
+              R"("enclosures": [{"url": "http://pod/1.mp3", "type": "audio/mpeg", "length": 24986239}, )"
+              R"({"url": "http://pod/1.jpg", "type": "", "length": null}]}, )"
+              R"({"title": "Bez údajů", "link": "http://pod/0", "description": "nic", "status": 0}]}})"
+              "\n");
+}
+
 TEST(CliDecode, AddressResolvesRelativeLinks)
 {
     const TRun run = runCli({"decode", kDecodeData + "atom10-xml-base.xml", "http://example.org/feeds/main.xml"});

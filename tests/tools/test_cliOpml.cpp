@@ -32,6 +32,8 @@ protected:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZORVANE_HOME"), home.path());
+        // The settings of the run, not the user's.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + "/config");
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(ZORVANE_CLI), arguments);
         EXPECT_TRUE(process.waitForFinished(30000)) << "zorvane-cli did not end";
@@ -239,4 +241,41 @@ TEST_F(CliOpml, ImportAndExportKeepTheFolders)
     }
     EXPECT_EQ(Cli({"opml", "import", onlyFolders}).Out, "added 0, skipped 0\n");
     EXPECT_TRUE(Cli({"opml", "export", "-"}).Out.contains("<outline text=\"Nová\" title=\"Nová\"/>"));
+}
+
+TEST_F(CliOpml, StoreCommandsKeepAsManyArticlesAsTheSettingSaysAndStarredOnesBeyond)
+{
+    {
+        TXMLChannel channel("K", "http://k/", "", "http://k/rss");
+        for (int i = 0; i < 120; ++i) {
+            TXMLArticle* article = channel.AddArticle("a" + std::to_string(i), "http://k/" + std::to_string(i), "", asRead);
+            article->SetStarred(i == 110);
+        }
+        channel.Article(0)->SetDate(1'765'548'300);
+        channel.Article(0)->SetAuthor("Jana");
+        TDesktop desktop(DataFile(Home));
+        desktop.SaveDocument({&channel});
+    }
+    const auto articlesAfterResave = [&] {
+        const TRun resave = Cli({"resave"});
+        EXPECT_EQ(resave.ExitCode, 0) << resave.Err.toStdString();
+        // Every article the file holds.
+        int count = -1;
+        TDesktop desktop(DataFile(Home));
+        desktop.SetKeptArticles(1000);
+        desktop.SetOnChannelLoaded([&](std::int32_t, std::unique_ptr<TXMLChannel> c) { count = c->ArticleCount(); });
+        desktop.LoadDocument();
+        return count;
+    };
+    const TRun set = Cli({"settings", "KeptArticles", "100"});
+    ASSERT_EQ(set.ExitCode, 0) << set.Err.toStdString();
+    EXPECT_EQ(articlesAfterResave(), 101);
+    ASSERT_EQ(Cli({"settings", "KeptArticles", "51"}).ExitCode, 0);
+    EXPECT_EQ(articlesAfterResave(), 52);
+
+    const TRun page = Cli({"page", "1"});
+    ASSERT_EQ(page.ExitCode, 0) << page.Err.toStdString();
+    EXPECT_TRUE(page.Out.contains("<time datetime=\"2025-12-12T14:05:00Z\">")) << page.Out.toStdString();
+    EXPECT_TRUE(page.Out.contains("Jana</p>")) << page.Out.toStdString();
+    EXPECT_TRUE(page.Out.contains(">a110</a>")) << page.Out.toStdString();
 }

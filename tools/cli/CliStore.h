@@ -2,6 +2,7 @@
 // data.xml of the program folder as the program holds it after start-up, for the
 // subcommands that read or change the stored channels.
 
+#include "settings/dm.h"
 #include "store/dmDesktop.h"
 
 #include <iostream>
@@ -20,6 +21,7 @@ struct LoadedStore {
 
     LoadedStore()
     {
+        desktop.SetKeptArticles(keptArticlesSetting());
         desktop.SetOnChannelLoaded([this](std::int32_t, std::unique_ptr<TXMLChannel> channel) {
             channel->SetId(static_cast<std::int32_t>(channels.size()) + 1);
             channels.push_back(std::move(channel));
@@ -33,6 +35,18 @@ struct LoadedStore {
             if (!desktop.KeptAsideFileName().empty())
                 std::cerr << "zorvane-cli: the unreadable file was kept as "
                           << desktop.KeptAsideFileName() << '\n';
+        }
+    }
+
+    // How many articles of a channel the settings keep (as the program does at start-up).
+    static int keptArticlesSetting()
+    {
+        try {
+            TData data;
+            data.RestoreStoredValues();
+            return data.GetStoredValue("KeptArticles").AsInteger();
+        } catch (const std::exception&) {
+            return TDesktop::ArticleLoadLimit;
         }
     }
 

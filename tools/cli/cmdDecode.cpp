@@ -5,6 +5,7 @@
 #include "CliJson.h"
 
 #include "decode/dmFeedDecoder.h"
+#include "decode/uFeedDate.h"
 #include "decode/uFeedDiscovery.h"
 
 #include <iostream>
@@ -22,6 +23,34 @@ void flushWhenFull(std::ostream& out, std::string& pending)
     pending.clear();
 }
 
+// The date (ISO 8601, UTC), the author and the enclosures, each only when the item has it.
+void appendArticleDetailsJson(std::string& json, const TXMLArticle& article)
+{
+    if (article.Date() != 0) {
+        json += ", \"date\": ";
+        cli::AppendJsonString(json, IsoUtcDate(article.Date()));
+    }
+    if (!article.Author().empty()) {
+        json += ", \"author\": ";
+        cli::AppendJsonString(json, article.Author());
+    }
+    if (article.Enclosures().empty())
+        return;
+    json += ", \"enclosures\": [";
+    bool first = true;
+    for (const TEnclosure& enclosure : article.Enclosures()) {
+        json += first ? "{\"url\": " : ", {\"url\": ";
+        first = false;
+        cli::AppendJsonString(json, enclosure.Url);
+        json += ", \"type\": ";
+        cli::AppendJsonString(json, enclosure.Type);
+        json += ", \"length\": ";
+        json += enclosure.Length >= 0 ? std::to_string(enclosure.Length) : "null";
+        json += '}';
+    }
+    json += ']';
+}
+
 void appendArticleJson(std::string& json, const TXMLArticle& article)
 {
     json += "{\"title\": ";
@@ -32,6 +61,7 @@ void appendArticleJson(std::string& json, const TXMLArticle& article)
     cli::AppendJsonString(json, article.Description());
     json += ", \"status\": ";
     json += std::to_string(static_cast<int>(article.Status()));
+    appendArticleDetailsJson(json, article);
     json += '}';
 }
 

@@ -65,7 +65,7 @@ int mergeCommand(const cli::Args& args)
     std::unique_ptr<TXMLChannel> received;
     decoder.Decode(input.Bytes, stored->RssLink(), received);
     if (received) {
-        TDesktop::MergeChannel(*stored, *received);
+        TDesktop::MergeChannel(*stored, *received, store.desktop.KeptArticles());
     } else {
         std::cerr << "zorvane-cli: no channel could be decoded from " << args[1] << '\n';
     }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmSetup.h"
 
 #include "settings/dm.h"
+#include "store/dmDesktop.h"
 #include "store/tpChannel.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,6 +98,13 @@ void TfSetup::CreateControls()
         CbDefaultInterval->addItem(QString::fromUtf8(name));
     CbDefaultInterval->setToolTip(QStringLiteral("Jak často se aktualizují kanály, které nemají interval nastaven samy"));
     intervalLabel->setBuddy(CbDefaultInterval);
+    auto* keptLabel = new QLabel(QStringLiteral("Uchovávat článků v kanálu"), content);
+    SpKeptArticles = new QSpinBox(content);
+    SpKeptArticles->setRange(1, 1000);
+    SpKeptArticles->setValue(TDesktop::ArticleLoadLimit);
+    SpKeptArticles->setToolTip(QStringLiteral(
+        "Kolik nejnovějších článků každého kanálu zůstane do dalšího spuštění; články s hvězdičkou zůstanou vždy"));
+    keptLabel->setBuddy(SpKeptArticles);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Proxy"), content);
     ChxUseProxy = new QCheckBox(QStringLiteral("Použít proxy"), GroupBox1);
@@ -123,10 +132,12 @@ void TfSetup::CreateControls()
     grid->addWidget(ChxNotifyNewArticles, 2, 1);
     grid->addWidget(intervalLabel, 3, 0);
     grid->addWidget(CbDefaultInterval, 3, 1);
-    grid->addWidget(ChxKeepInTray, 4, 0, 1, 2);
-    grid->addWidget(ChxLoadWebImages, 5, 0, 1, 2);
-    grid->addWidget(ChxRestorePages, 6, 0, 1, 2);
-    grid->addWidget(GroupBox1, 7, 0, 1, 2);
+    grid->addWidget(keptLabel, 4, 0);
+    grid->addWidget(SpKeptArticles, 4, 1);
+    grid->addWidget(ChxKeepInTray, 5, 0, 1, 2);
+    grid->addWidget(ChxLoadWebImages, 6, 0, 1, 2);
+    grid->addWidget(ChxRestorePages, 7, 0, 1, 2);
+    grid->addWidget(GroupBox1, 8, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -136,7 +147,7 @@ void TfSetup::CreateControls()
     frame->setSizeConstraint(QLayout::SetFixedSize);
     content->setMinimumWidth(qzDialogButtons1->sizeHint().width());
 
-    QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, EdProxyHost, EdProxyPort, EdProxyUser,
+    QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, SpKeptArticles, EdProxyHost, EdProxyPort, EdProxyUser,
                         EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray,
                         ChxLoadWebImages, ChxRestorePages};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -164,6 +175,7 @@ void TfSetup::FormCreate()
                                                   CbDefaultInterval->count() - 1));
     ChxLoadWebImages->setChecked(storedBoolean(FData, "LoadWebImages", true));
     ChxRestorePages->setChecked(storedBoolean(FData, "RestorePages", true));
+    SpKeptArticles->setValue(storedInteger(FData, "KeptArticles", TDesktop::ArticleLoadLimit));
     CheckButtons();
 }
 
@@ -198,6 +210,7 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("KeepInTray", ChxKeepInTray->isChecked());
     FData.SetStoredValue("LoadWebImages", ChxLoadWebImages->isChecked());
     FData.SetStoredValue("RestorePages", ChxRestorePages->isChecked());
+    FData.SetStoredValue("KeptArticles", SpKeptArticles->value());
 }
 
 void TfSetup::done(int result)

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QSpinBox;
 class TData;
 
 // The offline state of the browser page that is current while the dialog is shown.
@@ -57,6 +58,7 @@ public:
     // The update interval of channels without their own: the names of the interval codes
     // 0 ("Vypnuto") to 9 = DefaultAutoLoad.
     QComboBox* CbDefaultInterval = nullptr;
+    QSpinBox* SpKeptArticles = nullptr; // KeptArticles
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* ChxUseProxy = nullptr;
     QLineEdit* EdProxyHost = nullptr;

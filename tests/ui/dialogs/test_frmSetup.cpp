@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +77,9 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_TRUE(dialog.ChxLoadWebImages->isChecked()) << "on by default";
     EXPECT_EQ(dialog.ChxRestorePages->text(), "Při spuštění znovu otevřít stránky z minula");
     EXPECT_TRUE(dialog.ChxRestorePages->isChecked()) << "on by default";
+    EXPECT_EQ(dialog.SpKeptArticles->value(), 51) << "as many as before the setting existed";
+    EXPECT_EQ(dialog.SpKeptArticles->minimum(), 1);
+    EXPECT_EQ(dialog.SpKeptArticles->maximum(), 1000);
     for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_FALSE(edit->isEnabled());
@@ -105,6 +109,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
         earlier.SetStoredValue("KeepInTray", true);
         earlier.SetStoredValue("LoadWebImages", false);
         earlier.SetStoredValue("RestorePages", false);
+        earlier.SetStoredValue("KeptArticles", 400);
         earlier.SaveStoredValues();
     }
     TData data;
@@ -124,6 +129,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
     EXPECT_TRUE(dialog.ChxKeepInTray->isChecked());
     EXPECT_FALSE(dialog.ChxLoadWebImages->isChecked());
     EXPECT_FALSE(dialog.ChxRestorePages->isChecked());
+    EXPECT_EQ(dialog.SpKeptArticles->value(), 400);
 }
 
 TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
@@ -168,6 +174,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
         dialog.ChxKeepInTray->setChecked(true);
         dialog.ChxLoadWebImages->setChecked(false);
         dialog.ChxRestorePages->setChecked(false);
+        dialog.SpKeptArticles->setValue(1000);
     }), mrOk);
     EXPECT_EQ(hostWhileOpen, "changed.example.cz");
     EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
@@ -181,6 +188,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Data.GetStoredValue("KeepInTray"), TStoredValue(true));
     EXPECT_EQ(Data.GetStoredValue("LoadWebImages"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("RestorePages"), TStoredValue(false));
+    EXPECT_EQ(Data.GetStoredValue("KeptArticles"), TStoredValue(1000));
 }
 
 TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)
