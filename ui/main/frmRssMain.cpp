@@ -418,6 +418,7 @@ void TfRssMain::FormCreate()
     AutoActualize = FData.GetStoredValue("AutoActualize").AsBoolean();
     FontSize = FData.GetStoredValue("FontSize").AsInteger();
     ApplyDefaultIntervalSetting();
+    ApplyKeptArticlesSetting();
     ApplyTraySetting();
     QDir().mkpath(QString::fromStdString(FData.GetLoadedDir()));
 
@@ -719,7 +720,7 @@ TReadingChannel* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<T
     } else {
         const int shown = rowsToShow(received->ArticleCount(), true, channel->ShownArticles());
         Reading->ChangeArticles(
-            *channel, [&](TXMLChannel& stored) { TDesktop::MergeChannel(stored, *received); }, shown);
+            *channel, [&](TXMLChannel& stored) { TDesktop::MergeChannel(stored, *received, FDesktop.KeptArticles()); }, shown);
     }
     Reading->SetPending(*channel, Loading);
     if (channel->Counts().New > 0)
@@ -746,6 +747,11 @@ void TfRssMain::ApplyFontSizeSetting()
 {
     FontSize = FData.GetStoredValue("FontSize").AsInteger();
     RssTree->SetFontSize(FontSize);
+}
+
+void TfRssMain::ApplyKeptArticlesSetting()
+{
+    FDesktop.SetKeptArticles(FData.GetStoredValue("KeptArticles").AsInteger());
 }
 
 void TfRssMain::ApplyDefaultIntervalSetting()

@@ -102,6 +102,9 @@ public:
     void ApplyFontSizeSetting();
     // Reads DefaultAutoLoad into the schedule: channels without their own interval follow it.
     void ApplyDefaultIntervalSetting();
+    // Reads KeptArticles: how many articles of each channel the load and the merges keep
+    // (starred ones beyond them).
+    void ApplyKeptArticlesSetting();
     // The filter bar's choice (0 all, 1 new only, 2 new and unread).
     void CbxViewChange(int index);
 

@@ -316,6 +316,7 @@ void TfRssMain::AcSetupExecute()
     ApplyWebImagesSetting();
     ApplyFontSizeSetting();
     ApplyDefaultIntervalSetting();
+    ApplyKeptArticlesSetting();
     ApplyTraySetting();
     RssTree->viewport()->update();
     UpdateTabPanelVisibility();
