@@ -361,7 +361,7 @@ TEST_F(ChannelCommandsTest, SetupStoresOnlyOnOkAndTheTreeTakesTheNewRowHeightsAt
     const TRowMetrics normal = TRowMetrics::ForFontSize(1);
     const TRowMetrics large = TRowMetrics::ForFontSize(2);
     ASSERT_NE(normal.ChannelRowHeight, large.ChannelRowHeight);
-    ASSERT_EQ(Row(0)->sizeHint(0).height(), normal.ChannelRowHeight);
+    ASSERT_EQ(window.RssTree->sizeHintForIndex(RowIndex(0)).height(), normal.ChannelRowHeight);
 
     RunCommand(window.AcSetup, [&](QWidget* modal) {
         ASSERT_EQ(modal, window.fSetup);
@@ -372,7 +372,7 @@ TEST_F(ChannelCommandsTest, SetupStoresOnlyOnOkAndTheTreeTakesTheNewRowHeightsAt
     });
     EXPECT_EQ(Data->GetStoredValue("FontSize").AsInteger(), 1);
     EXPECT_EQ(window.FontSize, 1);
-    EXPECT_EQ(Row(0)->sizeHint(0).height(), normal.ChannelRowHeight);
+    EXPECT_EQ(window.RssTree->sizeHintForIndex(RowIndex(0)).height(), normal.ChannelRowHeight);
 
     RunCommand(window.AcSetup, [&](QWidget*) {
         EXPECT_EQ(window.fSetup->CbTextSize->currentText(), "Velké") << "the controls keep what the user chose";
@@ -382,8 +382,8 @@ TEST_F(ChannelCommandsTest, SetupStoresOnlyOnOkAndTheTreeTakesTheNewRowHeightsAt
     EXPECT_EQ(Data->GetStoredValue("FontSize").AsInteger(), 2);
     EXPECT_EQ(window.FontSize, 2);
     EXPECT_EQ(window.RssTree->FontSize(), 2);
-    EXPECT_EQ(Row(0)->sizeHint(0).height(), large.ChannelRowHeight);
-    EXPECT_EQ(ArticleIndex(0, 0)->sizeHint(0).height(), large.ArticleRowHeight);
+    EXPECT_EQ(window.RssTree->sizeHintForIndex(RowIndex(0)).height(), large.ChannelRowHeight);
+    EXPECT_EQ(window.RssTree->sizeHintForIndex(ArticleIndex(0, 0)).height(), large.ArticleRowHeight);
 }
 
 // "Načítat obrázky z webu" reaches the own pages at the start and with OK in the dialog.
@@ -564,8 +564,8 @@ TEST_F(ChannelCommandsTest, DroppedLinksBecomeChannelsAndDragsWithoutALinkAreRef
         expectedRows += drag.Accepted ? 1 : 0;
         ASSERT_EQ(ChannelCount(), expectedRows);
     }
-    EXPECT_EQ(TitleOf(0), feed);
-    EXPECT_EQ(TitleOf(1), feed);
+    EXPECT_EQ(QString::fromStdString(TitleOf(0)), feed);
+    EXPECT_EQ(QString::fromStdString(TitleOf(1)), feed);
     EXPECT_NE(Row(0)->Id(), Row(1)->Id()) << "the same link twice gives two channels";
     ASSERT_TRUE(TickUntil([&] { return TitleOf(0) == "Přetažený" && TitleOf(1) == "Přetažený"; }));
 }

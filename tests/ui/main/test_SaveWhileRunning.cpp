@@ -361,7 +361,9 @@ TEST_F(SaveWhileRunningTest, ASaveWhileTheWindowRunsKeepsTheFolders)
     TfRssMain& window = CreateWindowOnTestClock();
     ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
     ASSERT_EQ(ChannelCount(), 2);
-    window.RssTree->setCurrentIndex(ArticleIndex(0, 0)); // Fotbal: the folder comes first in the file
+    // Fotbal visited (its channel comes first in the file: the folder does). Its row stays
+    // where it is, inside the closed folder.
+    window.MarkReadByUrl(Link("/s1"));
     ASSERT_TRUE(SaveAfter(TSaveSchedule::QuietMs));
 
     TDesktop desktop(DataFile().toStdString());
