@@ -115,11 +115,14 @@ TEST_F(OpmlCommandsTest, ImportAddsDarkRowsThatTheirDownloadsFillAndSaysWhatWasS
                          "adresa jiná než http nebo https: 1).");
     EXPECT_TRUE(Errors.empty());
 
+    // In tree order the folder's channel comes first, then those at the top.
     ASSERT_EQ(ChannelCount(), 3);
-    EXPECT_EQ(TitleOf(1), "Nový");
-    EXPECT_EQ(Row(1)->Channel().Description(), "Neznámý");
+    EXPECT_EQ(TitleOf(0), "Nový");
+    EXPECT_EQ(Row(0)->Channel().Description(), "Neznámý");
+    EXPECT_EQ(Row(0)->Folder()->Name(), "Složka");
+    EXPECT_EQ(TitleOf(1), "Odebíraný");
     EXPECT_EQ(TitleOf(2), "Jiný");
-    for (int i : {1, 2}) {
+    for (int i : {0, 2}) {
         EXPECT_TRUE(Row(i)->Pending()) << "a dark lamp until the download";
         EXPECT_EQ(Row(i)->Channel().AutoLoad(), 0);
     }
@@ -127,10 +130,10 @@ TEST_F(OpmlCommandsTest, ImportAddsDarkRowsThatTheirDownloadsFillAndSaysWhatWasS
 
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
-        return !Row(1)->Pending() && !Row(2)->Pending();
+        return !Row(0)->Pending() && !Row(2)->Pending();
     }));
-    EXPECT_EQ(TitleOf(1), "Nový z webu");
-    EXPECT_EQ(ArticleRowCount(1), 1);
+    EXPECT_EQ(TitleOf(0), "Nový z webu");
+    EXPECT_EQ(ArticleRowCount(0), 1);
     EXPECT_EQ(TitleOf(2), "Jiný z webu");
     EXPECT_EQ(Server.Hits("/subscribed.xml"), 0);
 
@@ -165,8 +168,8 @@ TEST_F(OpmlCommandsTest, EightFeedsInFoldersOneSubscribedKeepTheirFoldersThrough
     EXPECT_EQ(Run(window.AcImportOpml).Text, "Přidáno 7 kanálů, přeskočeno 1 (už odebírané: 1).");
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
-        for (int i = 1; i < ChannelCount(); ++i) // the new ones
-            if (Row(i)->Pending())
+        for (const TReadingChannel* channel : Channels())
+            if (channel->Channel().RssLink() != Server.Url("/n3.xml") && channel->Pending()) // a new one
                 return false;
         return true;
     }));
@@ -266,8 +269,10 @@ TEST_F(OpmlCommandsTest, TenThousandOutlinesArriveAsRowsInOneGo)
     window.Loaders().StopAll();
     EXPECT_EQ(seen.Text, "Přidáno 10000 kanálů, přeskočeno 0.");
     ASSERT_EQ(ChannelCount(), 10001);
-    EXPECT_EQ(TitleOf(1), "K0");
-    EXPECT_EQ(TitleOf(10000), "K9999");
+    // The folder's channels come first in tree order.
+    EXPECT_EQ(TitleOf(0), "K0");
+    EXPECT_EQ(TitleOf(9999), "K9999");
+    EXPECT_EQ(TitleOf(10000), "Kanál");
     EXPECT_TRUE(window.RssTree->updatesEnabled());
     EXPECT_EQ(window.WaitCursorDepth(), 0);
 }
