@@ -43,6 +43,15 @@ protected:
         TMainWindowTest::SetUp();
         WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
     }
+
+    // The window without its first-run question: over a tree that starts empty it would
+    // open a second after the show, modal, in the middle of a test that runs slowly.
+    TfRssMain& OpenWindow()
+    {
+        TfRssMain& window = CreateWindow();
+        window.FirstRunPending = false;
+        return window;
+    }
 };
 
 } // namespace
@@ -54,7 +63,7 @@ TEST_F(ChannelTreeTest, LoadedChannelShowsFiftyArticleRowsAndKeepsTheFiftyFirstA
         fixture.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asRead});
     WriteDataXml({fixture});
 
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     TReadingChannel* row = Row(0);
     EXPECT_EQ(row->ShownArticles(), 50);
     ASSERT_EQ(window.TreeItems->rowCount(RowIndex(0)), 50);
@@ -72,7 +81,7 @@ TEST_F(ChannelTreeTest, LoadedChannelShowsFiftyArticleRowsAndKeepsTheFiftyFirstA
 
 TEST_F(ChannelTreeTest, ReceivedFeedShowsItsItemCountFromTheTopOfTheMergedList)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     TReadingChannel* row = window.UpdateChannelNode(-1, ChannelWith("Kanál", 60, "old", asNew));
     EXPECT_EQ(row->Id(), 1);
     EXPECT_FALSE(row->Pending());
@@ -110,7 +119,7 @@ TEST_F(ChannelTreeTest, RefreshWithoutNewArticlesKeepsTheRowsExpansion)
 {
     for (const bool expanded : {true, false}) {
         SCOPED_TRACE(expanded);
-        TfRssMain& window = CreateWindow();
+        TfRssMain& window = OpenWindow();
         TReadingChannel* row = window.UpdateChannelNode(-1, ChannelWith("Kanál", 3, "a"));
         window.RssTree->setExpanded(window.RssTree->IndexOf(*row), expanded);
         window.UpdateChannelNode(row->Id(), ChannelWith("Kanál", 3, "a"));
@@ -122,7 +131,7 @@ TEST_F(ChannelTreeTest, RefreshWithoutNewArticlesKeepsTheRowsExpansion)
 
 TEST_F(ChannelTreeTest, MarkReadByUrlMarksOnlyTheArticleOfTheUpperChannel)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     TReadingChannel* upper = window.UpdateChannelNode(-1, ChannelWith("A", 2, "x", asNew));
     TReadingChannel* lower = window.UpdateChannelNode(-1, ChannelWith("B", 2, "x", asNew));
     auto shownStatus = [&](const TReadingChannel* channel, int article) {
@@ -145,7 +154,7 @@ TEST_F(ChannelTreeTest, MarkReadByUrlMarksOnlyTheArticleOfTheUpperChannel)
 
 TEST_F(ChannelTreeTest, ClickOnAnotherChannelRowCollapsesTheOneThatHadTheFocus)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     TReadingChannel* channelA = window.UpdateChannelNode(-1, ChannelWith("A", 3, "a"));
     // B's articles open from the local server.
     TReadingChannel* channelB = window.UpdateChannelNode(-1, ChannelWith("B", 3, "b", asRead, Server.Url("/")));
@@ -190,7 +199,7 @@ TEST_F(ChannelTreeTest, ClickOnAnotherChannelRowCollapsesTheOneThatHadTheFocus)
 
 TEST_F(ChannelTreeTest, RowsFollowTheOrderTheChannelsWereAddedIn)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     window.UpdateChannelNode(-1, ChannelWith("A", 2, "a"));
     window.UpdateChannelNode(-1, ChannelWith("B", 1, "b"));
 
@@ -201,7 +210,7 @@ TEST_F(ChannelTreeTest, RowsFollowTheOrderTheChannelsWereAddedIn)
 
 TEST_F(ChannelTreeTest, ViewFilterShowsTheAdmittedArticlesAndTheChannelsThatKeepAny)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     auto mixed = ChannelWith("Mixed", 0, "");
     mixed->AddArticle("new", "l1", "", asNew);
     mixed->AddArticle("unread", "l2", "", asUnread);
@@ -235,7 +244,7 @@ TEST_F(ChannelTreeTest, ViewFilterShowsTheAdmittedArticlesAndTheChannelsThatKeep
 
 TEST_F(ChannelTreeTest, HintsShowTheDescriptionWrappedToTwoHundredPixels)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     TReadingChannel* channel = window.UpdateChannelNode(-1, ChannelWith("A", 1, "a"));
     const QModelIndex row = window.RssTree->IndexOf(*channel);
     EXPECT_EQ(TRssTree::HintText(row), "popis A");
@@ -266,7 +275,7 @@ TEST_F(ChannelTreeTest, HintsShowTheDescriptionWrappedToTwoHundredPixels)
 TEST_F(ChannelTreeTest, DroppedLinkBecomesAChannelThatIsDownloaded)
 {
     Server.Add("/dropped.xml", testnet::Body(RssFeed("Upuštěný kanál", {{"Článek", "http://example.cz/c1"}})));
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TRssTree* tree = window.RssTree;
     const QString url = QString::fromStdString(Server.Url("/dropped.xml"));
