@@ -144,8 +144,8 @@ void BM_Refresh200Channels(benchmark::State& state)
     TTickTimer ticks;
     window.UpdateTimer->installEventFilter(&ticks);
     auto allApplied = [&] {
-        for (int i = 0; i < window.RssTree->ChannelRowCount(); ++i)
-            if (window.RssTree->ChannelRowAt(i)->Record.Pending)
+        for (const TReadingChannel* channel : window.Reading->ChannelsInTreeOrder())
+            if (channel->Pending())
                 return false;
         return true;
     };

@@ -192,8 +192,8 @@ void BM_SaveAfterChanges(benchmark::State& state)
     QElapsedTimer copy;
     copy.start();
     std::vector<std::unique_ptr<TXMLChannel>> copies;
-    for (int i = 0; i < window.RssTree->ChannelRowCount(); ++i)
-        copies.push_back(window.RssTree->ChannelRowAt(i)->Record.Channel->Clone());
+    for (const TReadingChannel* channel : window.Reading->ChannelsInTreeOrder())
+        copies.push_back(channel->Channel().Clone());
     state.counters["copy_ms"] = copy.nsecsElapsed() / 1e6;
 }
 BENCHMARK(BM_SaveAfterChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

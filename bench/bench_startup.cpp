@@ -65,7 +65,7 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         while (window->ChannelLoadRunning())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         allRowsMs += timer.nsecsElapsed() / 1e6;
-        if (window->RssTree->ChannelRowCount() != channels)
+        if (window->Reading->ChannelCount() != channels)
             state.SkipWithError("not every channel got its row");
         window->RssTree->viewport()->removeEventFilter(&probe);
         window.reset(); // without a close: nothing is saved

@@ -135,6 +135,8 @@ void TRssTree::SetCurrentQuietly(const QModelIndex& index, bool select)
 {
     TFlagGuard guard(FQuietCurrent);
     const QSignalBlocker quiet(this);
+    // The window listens to the selection model: it must not hear this change either.
+    const QSignalBlocker quietSelection(selectionModel());
     selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                                     : QItemSelectionModel::Clear);
     viewport()->update();

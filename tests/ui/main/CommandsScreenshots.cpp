@@ -137,11 +137,12 @@ int main(int argc, char* argv[])
             static_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
         },
         nullptr, 15000);
-    dlgtest::WaitUntil([&] { return window.RssTree->ChannelRowCount() == 2; }, 20000);
+    dlgtest::WaitUntil([&] { return window.Reading->ChannelCount() == 2; }, 20000);
     dlgtest::WaitUntil(
         [&] {
             window.UpdateTimerTimer();
-            return window.RssTree->ChannelRowAt(1)->Record.Title == "Věda a technika";
+            return window.Reading->ChannelCount() == 2 &&
+                   window.Reading->ChannelsInTreeOrder()[1]->Channel().ShownTitle() == "Věda a technika";
         },
         20000);
     Snap("04-window-after-import");
@@ -166,8 +167,9 @@ int main(int argc, char* argv[])
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
 
-    window.RssTree->setCurrentItem(window.RssTree->ChannelRowAt(0));
-    window.RssTree->ChannelRowAt(0)->Record.Channel->SetAutoLoad(5);
+    TReadingChannel* first = window.Reading->ChannelsInTreeOrder().front();
+    window.RssTree->setCurrentIndex(window.RssTree->IndexOf(*first));
+    window.Reading->ChangeChannel(*first, [](TXMLChannel& stored) { stored.SetAutoLoad(5); });
     Run(window.AcEditLink, [&](QWidget* dialog) {
         Snap("06-edit-channel");
         QTest::keyClick(dialog, Qt::Key_Escape);

@@ -114,8 +114,8 @@ int main(int argc, char* argv[])
         window.UpdateTimerTimer();
         Settle(50);
         bool pending = false;
-        for (int i = 0; i < window.RssTree->ChannelRowCount(); ++i)
-            pending = pending || window.RssTree->ChannelRowAt(i)->Record.Pending;
+        for (const TReadingChannel* channel : window.Reading->ChannelsInTreeOrder())
+            pending = pending || channel->Pending();
         if (!pending)
             break;
     }

@@ -98,18 +98,18 @@ TEST_F(AddChannelDialogTest, ASitesAddressAddsTheFeedItAnnouncesSelectedAndInVie
         dialog.DlgButtons->Button(bkOK)->click();
     });
 
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 61);
-    TChannelRow* added = Row(60);
-    EXPECT_EQ(added->Record.Channel->RssLink(), Server.Url("/web/feeds/atom.xml")) << "the feed's own address";
-    EXPECT_EQ(added->Record.AnnouncedRssLink, Server.Url("/web/feeds/atom.xml"));
-    EXPECT_EQ(added->Record.Title, "Můj web");
-    EXPECT_EQ(added->Record.Channel->Title(), "Atom webu");
-    ASSERT_EQ(added->childCount(), 2);
-    EXPECT_EQ(static_cast<TArticleRow*>(added->child(0))->Record.Link().toStdString(), Server.Url("/web/feeds/p/1"));
-    EXPECT_GT(added->Record.Channel->LastRefresh(), 0) << "it counts as refreshed now";
+    ASSERT_EQ(ChannelCount(), 61);
+    TReadingChannel* added = Row(60);
+    EXPECT_EQ(added->Channel().RssLink(), Server.Url("/web/feeds/atom.xml")) << "the feed's own address";
+    EXPECT_EQ(added->AnnouncedRssLink(), Server.Url("/web/feeds/atom.xml"));
+    EXPECT_EQ(added->Channel().ShownTitle(), "Můj web");
+    EXPECT_EQ(added->Channel().Title(), "Atom webu");
+    ASSERT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*added)), 2);
+    EXPECT_EQ(Window->RssTree->IndexOfArticle(*added, 0).data(TChannelItemModel::LinkRole).toString().toStdString(), Server.Url("/web/feeds/p/1"));
+    EXPECT_GT(added->Channel().LastRefresh(), 0) << "it counts as refreshed now";
 
-    EXPECT_EQ(window.RssTree->FirstSelectedRow(), added);
-    const QRect shown = window.RssTree->visualItemRect(added);
+    EXPECT_EQ(window.RssTree->FirstSelectedIndex(), window.RssTree->IndexOf(*added));
+    const QRect shown = window.RssTree->visualRect(window.RssTree->IndexOf(*added));
     EXPECT_TRUE(window.RssTree->viewport()->rect().contains(shown.topLeft())) << "scrolled into view";
 
     QTest::qWait(300);
@@ -149,7 +149,7 @@ TEST_F(AddChannelDialogTest, AnAddressWithoutAFeedIsRefusedInTheDialogAndNothing
             EXPECT_TRUE(dlgtest::WaitUntil([&] { return !dialog.FeedProbe->Running(); }, kWaitMs));
             EXPECT_TRUE(dialog.isVisible()) << address.toStdString();
         });
-        EXPECT_EQ(window.RssTree->ChannelRowCount(), 1) << address.toStdString();
+        EXPECT_EQ(ChannelCount(), 1) << address.toStdString();
     }
     EXPECT_EQ(Server.Hits("/rss.xml"), 0) << "a channel already there is known without a download";
     EXPECT_EQ(DataXmlBytes(), before);
@@ -211,9 +211,9 @@ TEST_F(AddChannelDialogTest, AProtectedFeedAsksForTheLoginInTheDialogAndKeepsIt)
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_FALSE(prompts[0].contains("odmítl")) << prompts[0].toStdString();
     EXPECT_TRUE(prompts[1].contains("odmítl")) << "asked again after the refusal: " << prompts[1].toStdString();
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 1);
-    EXPECT_EQ(Row(0)->Record.Channel->RssLink(), Server.Url("/chraneny.xml"));
-    EXPECT_EQ(Row(0)->Record.Channel->ArticleCount(), 1);
+    ASSERT_EQ(ChannelCount(), 1);
+    EXPECT_EQ(Row(0)->Channel().RssLink(), Server.Url("/chraneny.xml"));
+    EXPECT_EQ(Row(0)->Channel().ArticleCount(), 1);
 
     // The refresh of the new channel takes the kept login unasked.
     const int hits = Server.Hits("/chraneny.xml");
@@ -222,7 +222,7 @@ TEST_F(AddChannelDialogTest, AProtectedFeedAsksForTheLoginInTheDialogAndKeepsIt)
     EXPECT_EQ(prompts.size(), 2u);
     EXPECT_EQ(Server.LastRequest("/chraneny.xml")->Header("authorization"),
               "Basic " + QByteArray("jana:tajne heslo").toBase64().toStdString());
-    EXPECT_FALSE(Row(0)->Record.Error.Failed());
+    EXPECT_TRUE(Row(0)->FailureText().empty());
 
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(DataXmlBytes().indexOf("tajne"), -1) << "no password in data.xml";

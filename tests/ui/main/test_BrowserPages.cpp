@@ -72,19 +72,15 @@ protected:
         return page->Navigate2(url) && done.wait(kWaitMs);
     }
 
-    void ClickRow(QTreeWidgetItem* row, Qt::KeyboardModifiers modifiers = {})
+    void ClickRow(const QModelIndex& row, Qt::KeyboardModifiers modifiers = {})
     {
         TRssTree* tree = Window->RssTree;
-        tree->scrollToItem(row);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(row).center());
+        tree->scrollTo(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualRect(row).center());
         if (modifiers.testFlag(Qt::ShiftModifier)) // the next handler must not see the key still held
             QTest::keyRelease(tree, Qt::Key_Shift);
     }
 
-    TArticleRow* ArticleRow(int channel, int article) const
-    {
-        return static_cast<TArticleRow*>(Row(channel)->child(article));
-    }
 };
 
 // A page whose link opens a new window; the link fills the top of the page.
@@ -162,9 +158,9 @@ TEST_F(BrowserPagesTest, BackAndForwardFollowTheCurrentPage)
     ASSERT_FALSE(window.AcForward->isEnabled());
 
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
-    ClickRow(ArticleRow(0, 0));
+    ClickRow(ArticleIndex(0, 0));
     ASSERT_TRUE(done.wait(kWaitMs));
-    ClickRow(ArticleRow(0, 1));
+    ClickRow(ArticleIndex(0, 1));
     ASSERT_TRUE(WaitUntil([&] { return page->LocationURL() == Url("/a2") && window.AcBack->isEnabled(); }, kWaitMs));
     EXPECT_FALSE(window.AcForward->isEnabled());
 
@@ -200,17 +196,17 @@ TEST_F(BrowserPagesTest, OpenedAndVisitedArticlesBecomeReadInTheTreeAndInDataXml
                     {"untouched", Server.Url("/untouched"), asNew}}}});
     TfRssMain& window = OpenWindow();
     TIEBrowser* page = window.CurrentPage();
-    ASSERT_EQ(Row(0)->childCount(), 4);
+    ASSERT_EQ(ArticleRowCount(0), 4);
 
     // A click opens the link with "&amp;" repaired, in the current page, behind a wait cursor.
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
-    ClickRow(ArticleRow(0, 0));
+    ClickRow(ArticleIndex(0, 0));
     EXPECT_EQ(window.WaitCursorDepth(), 1);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_EQ(window.EdAdresa->currentText(), Url("/clanek?x=1&y=2"));
-    EXPECT_EQ(ArticleRow(0, 0)->Record.Status, asRead);
-    EXPECT_EQ(window.RssTree->FirstSelectedRow(), nullptr) << "opening an article clears the selection";
+    EXPECT_EQ(ArticleStatus(0, 0), asRead);
+    EXPECT_EQ(window.RssTree->FirstSelectedIndex(), QModelIndex()) << "opening an article clears the selection";
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_EQ(Server.Hits("/clanek?x=1&y=2"), 1);
     EXPECT_EQ(window.WaitCursorDepth(), 0);
@@ -223,11 +219,11 @@ TEST_F(BrowserPagesTest, OpenedAndVisitedArticlesBecomeReadInTheTreeAndInDataXml
     done.clear();
     QTest::keyClick(window.EdAdresa, Qt::Key_Return);
     ASSERT_TRUE(done.wait(kWaitMs));
-    EXPECT_EQ(ArticleRow(0, 1)->Record.Status, asRead);
+    EXPECT_EQ(ArticleStatus(0, 1), asRead);
 
     // A script link is marked read but not run, and leaves no wait behind.
-    ClickRow(ArticleRow(0, 2));
-    EXPECT_EQ(ArticleRow(0, 2)->Record.Status, asRead);
+    ClickRow(ArticleIndex(0, 2));
+    EXPECT_EQ(ArticleStatus(0, 2), asRead);
     EXPECT_EQ(window.WaitCursorDepth(), 0);
     QVariant title;
     page->IE()->page()->runJavaScript("document.title", [&](const QVariant& value) { title = value; });
@@ -235,7 +231,7 @@ TEST_F(BrowserPagesTest, OpenedAndVisitedArticlesBecomeReadInTheTreeAndInDataXml
     EXPECT_EQ(title.toString(), "Navštívený");
     EXPECT_EQ(page->LocationURL(), Url("/visited"));
 
-    EXPECT_EQ(ArticleRow(0, 3)->Record.Status, asNew);
+    EXPECT_EQ(ArticleStatus(0, 3), asNew);
     ASSERT_TRUE(CloseWindow());
     const auto saved = ReadDataXml();
     ASSERT_EQ(saved.size(), 1u);
@@ -276,15 +272,15 @@ TEST_F(BrowserPagesTest, ArticleLinksOpenOnlyWebAddressesWhileTypedOnesMayBeLoca
 
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
     for (int i = 0; i < static_cast<int>(refused.size()); ++i) {
-        ClickRow(ArticleRow(0, i));
-        EXPECT_EQ(ArticleRow(0, i)->Record.Status, asRead) << refused[i];
+        ClickRow(ArticleIndex(0, i));
+        EXPECT_EQ(ArticleStatus(0, i), asRead) << refused[i];
         EXPECT_EQ(window.WaitCursorDepth(), 0) << refused[i];
     }
     QTest::qWait(300);
     EXPECT_EQ(done.count(), 0);
     EXPECT_EQ(page->LocationURL(), start);
 
-    ClickRow(ArticleRow(0, static_cast<int>(refused.size())));
+    ClickRow(ArticleIndex(0, static_cast<int>(refused.size())));
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_EQ(page->LocationURL(), Url("/web"));
 
@@ -307,7 +303,7 @@ TEST_F(BrowserPagesTest, ShiftOpensANewPageAndTheKeyboardOpensArticlesToo)
     TIEBrowser* first = window.CurrentPage();
     ASSERT_TRUE(window.TabSet->tabBar()->isHidden());
 
-    ClickRow(ArticleRow(0, 0), Qt::ShiftModifier);
+    ClickRow(ArticleIndex(0, 0), Qt::ShiftModifier);
     ASSERT_EQ(window.Pages.size(), 2);
     EXPECT_EQ(window.TabSet->currentIndex(), 1);
     EXPECT_FALSE(window.TabSet->tabBar()->isHidden());
@@ -320,10 +316,10 @@ TEST_F(BrowserPagesTest, ShiftOpensANewPageAndTheKeyboardOpensArticlesToo)
     QTest::keyClick(window.RssTree, Qt::Key_Down);
     ASSERT_TRUE(WaitUntil([&] { return window.Pages.at(1)->LocationURL() == Url("/a2"); }, kWaitMs));
     EXPECT_EQ(window.Pages.size(), 2);
-    EXPECT_EQ(ArticleRow(0, 1)->Record.Status, asRead);
+    EXPECT_EQ(ArticleStatus(0, 1), asRead);
 
     // Shift on a channel row opens an empty page that keeps its first caption.
-    ClickRow(Row(0), Qt::ShiftModifier);
+    ClickRow(RowIndex(0), Qt::ShiftModifier);
     ASSERT_EQ(window.Pages.size(), 3);
     EXPECT_EQ(window.TabSet->currentIndex(), 2);
     QTest::qWait(300);

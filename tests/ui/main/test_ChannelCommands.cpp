@@ -105,13 +105,11 @@ protected:
         });
     }
 
-    void SelectRow(QTreeWidgetItem* row)
+    void SelectRow(const QModelIndex& row)
     {
-        Window->RssTree->setCurrentItem(row);
-        ASSERT_TRUE(row->isSelected());
+        Window->RssTree->setCurrentIndex(row);
+        ASSERT_TRUE(Window->RssTree->selectionModel()->isSelected(row));
     }
-
-    int ChannelCount() const { return Window->RssTree->ChannelRowCount(); }
 };
 
 } // namespace
@@ -153,15 +151,15 @@ TEST_F(ChannelCommandsTest, AddShowsTheDialogAndASecondEnterAddsTheFeedFoundTher
     }
 
     ASSERT_EQ(ChannelCount(), 1);
-    EXPECT_EQ(Row(0)->Record.Title, "Nový kanál z webu") << "the feed's title at once";
-    EXPECT_EQ(Row(0)->Record.Description, "Popis z kanálu");
-    EXPECT_EQ(Row(0)->Record.Channel->RssLink(), address.toStdString());
-    EXPECT_EQ(Row(0)->Record.Channel->AutoLoad(), 4) << "the interval picked on the slider";
-    ASSERT_EQ(Row(0)->childCount(), 1) << "the articles of the document the dialog downloaded";
-    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(0))->Record.Status, asNew);
-    EXPECT_FALSE(Row(0)->Record.Pending);
-    EXPECT_FALSE(Row(0)->Record.Error.Failed());
-    EXPECT_EQ(window.RssTree->FirstSelectedRow(), Row(0)) << "the new channel is selected";
+    EXPECT_EQ(TitleOf(0), "Nový kanál z webu") << "the feed's title at once";
+    EXPECT_EQ(Row(0)->Channel().Description(), "Popis z kanálu");
+    EXPECT_EQ(Row(0)->Channel().RssLink(), address.toStdString());
+    EXPECT_EQ(Row(0)->Channel().AutoLoad(), 4) << "the interval picked on the slider";
+    ASSERT_EQ(ArticleRowCount(0), 1) << "the articles of the document the dialog downloaded";
+    EXPECT_EQ(ArticleStatus(0, 0), asNew);
+    EXPECT_FALSE(Row(0)->Pending());
+    EXPECT_TRUE(Row(0)->FailureText().empty());
+    EXPECT_EQ(window.RssTree->FirstSelectedIndex(), RowIndex(0)) << "the new channel is selected";
 
     TickUntil([&] { return window.Loaders().Count() == 0; });
     QTest::qWait(200);
@@ -189,7 +187,7 @@ TEST_F(ChannelCommandsTest, AddAndImportUseTheProxyValuesOfTheSettingsAsTheyAreW
         window.fNewChannel->DlgButtons->Button(bkOK)->click();
     });
     ASSERT_EQ(ChannelCount(), 1);
-    EXPECT_EQ(Row(0)->Record.Title, "Přes proxy");
+    EXPECT_EQ(TitleOf(0), "Přes proxy");
     EXPECT_EQ(proxy.Requests(), 1) << "the dialog's download went through the proxy";
 
     RunCommand(window.AcImport, [&](QWidget*) {
@@ -210,9 +208,9 @@ TEST_F(ChannelCommandsTest, EditReplacesTheAddressAndTheRowsComeBackFromTheNewAd
     const QString newAddress = QString::fromStdString(Server.Url("/moved.xml"));
     WriteDataXml({{"Starý", oldAddress, {{"s1", "http://example.cz/s1", asRead}, {"s2", "http://example.cz/s2", asRead}}}});
     TfRssMain& window = CreateWindow();
-    Row(0)->Record.Channel->SetAutoLoad(9);
+    window.Reading->ChangeChannel(*Row(0), [](TXMLChannel& stored) { stored.SetAutoLoad(9); });
     EXPECT_FALSE(window.AcEditLink->isEnabled()) << "nothing is selected yet";
-    SelectRow(Row(0));
+    SelectRow(RowIndex(0));
     ASSERT_TRUE(window.AcEditLink->isEnabled());
 
     RunCommand(window.AcEditLink, [&](QWidget* modal) {
@@ -225,8 +223,8 @@ TEST_F(ChannelCommandsTest, EditReplacesTheAddressAndTheRowsComeBackFromTheNewAd
         window.fNewChannel->TrackBar->setValue(2);
         QTest::keyClick(window.fNewChannel, Qt::Key_Escape);
     });
-    EXPECT_EQ(Row(0)->Record.Channel->RssLink(), oldAddress) << "Storno changes nothing";
-    EXPECT_EQ(Row(0)->childCount(), 2);
+    EXPECT_EQ(Row(0)->Channel().RssLink(), oldAddress) << "Storno changes nothing";
+    EXPECT_EQ(ArticleRowCount(0), 2);
 
     RunCommand(window.AcEditLink, [&](QWidget*) {
         EXPECT_EQ(window.fNewChannel->EdChannelName->text().toStdString(), oldAddress) << "filled again from the channel";
@@ -234,14 +232,14 @@ TEST_F(ChannelCommandsTest, EditReplacesTheAddressAndTheRowsComeBackFromTheNewAd
         window.fNewChannel->TrackBar->setValue(3);
         window.fNewChannel->DlgButtons->Button(bkOK)->click();
     });
-    EXPECT_EQ(Row(0)->Record.Channel->RssLink(), newAddress.toStdString());
-    EXPECT_EQ(Row(0)->Record.Channel->AutoLoad(), 3);
-    EXPECT_EQ(Row(0)->childCount(), 0) << "the article rows wait for the new address";
-    EXPECT_EQ(Row(0)->Record.Title, "Starý");
+    EXPECT_EQ(Row(0)->Channel().RssLink(), newAddress.toStdString());
+    EXPECT_EQ(Row(0)->Channel().AutoLoad(), 3);
+    EXPECT_EQ(ArticleRowCount(0), 0) << "the article rows wait for the new address";
+    EXPECT_EQ(TitleOf(0), "Starý");
 
-    ASSERT_TRUE(TickUntil([&] { return Row(0)->childCount() > 0; }));
-    EXPECT_EQ(Row(0)->Record.Title, "Přestěhovaný");
-    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(0))->Record.Title(), "m1");
+    ASSERT_TRUE(TickUntil([&] { return ArticleRowCount(0) > 0; }));
+    EXPECT_EQ(TitleOf(0), "Přestěhovaný");
+    EXPECT_EQ(QString::fromStdString(ArticleTitle(0, 0)), "m1");
     EXPECT_EQ(Server.Hits("/old.xml"), 0);
 
     ASSERT_TRUE(CloseWindow());
@@ -255,30 +253,30 @@ TEST_F(ChannelCommandsTest, EditRenamesTheChannelAndTheNameOutlastsRefreshesAndR
     Server.Add("/rss.xml", testnet::Body(RssFeed("Z webu", {{"w1", "http://example.cz/w1"}})));
     WriteDataXml({{"Starý", Server.Url("/rss.xml"), {}}});
     TfRssMain& window = CreateWindow();
-    SelectRow(Row(0));
+    SelectRow(RowIndex(0));
     RunCommand(window.AcEditLink, [&](QWidget*) {
         EXPECT_EQ(window.fNewChannel->EdTitle->text(), "Starý") << "the channel's name is shown";
         window.fNewChannel->EdTitle->setText(QStringLiteral("Můj název"));
         window.fNewChannel->DlgButtons->Button(bkOK)->click();
     });
-    EXPECT_EQ(Row(0)->Record.Title, "Můj název");
-    ASSERT_TRUE(TickUntil([&] { return Row(0)->childCount() > 0; }));
-    EXPECT_EQ(Row(0)->Record.Title, "Můj název") << "the feed's title does not take it back";
-    EXPECT_EQ(Row(0)->Record.Channel->Title(), "Z webu");
+    EXPECT_EQ(TitleOf(0), "Můj název");
+    ASSERT_TRUE(TickUntil([&] { return ArticleRowCount(0) > 0; }));
+    EXPECT_EQ(TitleOf(0), "Můj název") << "the feed's title does not take it back";
+    EXPECT_EQ(Row(0)->Channel().Title(), "Z webu");
 
     ASSERT_TRUE(CloseWindow());
     DestroyWindow();
     TfRssMain& again = CreateWindow();
-    EXPECT_EQ(Row(0)->Record.Title, "Můj název") << "kept in data.xml";
+    EXPECT_EQ(TitleOf(0), "Můj název") << "kept in data.xml";
 
     // An empty name gives the channel back to the feed's title.
-    SelectRow(Row(0));
+    SelectRow(RowIndex(0));
     RunCommand(again.AcEditLink, [&](QWidget*) {
         again.fNewChannel->EdTitle->clear();
         again.fNewChannel->DlgButtons->Button(bkOK)->click();
     });
-    EXPECT_EQ(Row(0)->Record.Title, "Z webu");
-    EXPECT_EQ(Row(0)->Record.Channel->UserTitle(), "");
+    EXPECT_EQ(TitleOf(0), "Z webu");
+    EXPECT_EQ(Row(0)->Channel().UserTitle(), "");
 }
 
 TEST_F(ChannelCommandsTest, DefaultIntervalOfTheSettingsReachesTheScheduleAndTheChannelDialog)
@@ -306,7 +304,7 @@ TEST_F(ChannelCommandsTest, DeleteAsksWithTheTitleAndNoPreselectedAndOnlyYesDele
     WriteDataXml({{"Kanál \"A\" <b>", Server.Url("/a.xml"), {{"a1", "http://example.cz/a1", asRead}}},
                   {"Kanál B", Server.Url("/b.xml"), {}}});
     TfRssMain& window = CreateWindow();
-    SelectRow(Row(0));
+    SelectRow(RowIndex(0));
 
     TQuestionSeen no;
     AnswerNextQuestion(no, QMessageBox::No);
@@ -330,7 +328,7 @@ TEST_F(ChannelCommandsTest, DeleteAsksWithTheTitleAndNoPreselectedAndOnlyYesDele
     });
     ASSERT_TRUE(yes.Seen);
     ASSERT_EQ(ChannelCount(), 1);
-    EXPECT_EQ(Row(0)->Record.Title, "Kanál B");
+    EXPECT_EQ(TitleOf(0), "Kanál B");
     EXPECT_FALSE(window.AcEditLink->isEnabled());
     EXPECT_FALSE(window.AcDeleteLink->isEnabled());
 
@@ -344,7 +342,7 @@ TEST_F(ChannelCommandsTest, EscapeInTheDeleteQuestionAnswersNo)
 {
     WriteDataXml({{"Kanál A", Server.Url("/a.xml"), {}}});
     TfRssMain& window = CreateWindow();
-    SelectRow(Row(0));
+    SelectRow(RowIndex(0));
     dlgtest::OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     dlgtest::RunModal([&] {
         window.AcDeleteLink->trigger();
@@ -363,7 +361,7 @@ TEST_F(ChannelCommandsTest, SetupStoresOnlyOnOkAndTheTreeTakesTheNewRowHeightsAt
     const TRowMetrics normal = TRowMetrics::ForFontSize(1);
     const TRowMetrics large = TRowMetrics::ForFontSize(2);
     ASSERT_NE(normal.ChannelRowHeight, large.ChannelRowHeight);
-    ASSERT_EQ(Row(0)->sizeHint(0).height(), normal.ChannelRowHeight);
+    ASSERT_EQ(window.RssTree->sizeHintForIndex(RowIndex(0)).height(), normal.ChannelRowHeight);
 
     RunCommand(window.AcSetup, [&](QWidget* modal) {
         ASSERT_EQ(modal, window.fSetup);
@@ -374,7 +372,7 @@ TEST_F(ChannelCommandsTest, SetupStoresOnlyOnOkAndTheTreeTakesTheNewRowHeightsAt
     });
     EXPECT_EQ(Data->GetStoredValue("FontSize").AsInteger(), 1);
     EXPECT_EQ(window.FontSize, 1);
-    EXPECT_EQ(Row(0)->sizeHint(0).height(), normal.ChannelRowHeight);
+    EXPECT_EQ(window.RssTree->sizeHintForIndex(RowIndex(0)).height(), normal.ChannelRowHeight);
 
     RunCommand(window.AcSetup, [&](QWidget*) {
         EXPECT_EQ(window.fSetup->CbTextSize->currentText(), "Velké") << "the controls keep what the user chose";
@@ -384,8 +382,8 @@ TEST_F(ChannelCommandsTest, SetupStoresOnlyOnOkAndTheTreeTakesTheNewRowHeightsAt
     EXPECT_EQ(Data->GetStoredValue("FontSize").AsInteger(), 2);
     EXPECT_EQ(window.FontSize, 2);
     EXPECT_EQ(window.RssTree->FontSize(), 2);
-    EXPECT_EQ(Row(0)->sizeHint(0).height(), large.ChannelRowHeight);
-    EXPECT_EQ(Row(0)->child(0)->sizeHint(0).height(), large.ArticleRowHeight);
+    EXPECT_EQ(window.RssTree->sizeHintForIndex(RowIndex(0)).height(), large.ChannelRowHeight);
+    EXPECT_EQ(window.RssTree->sizeHintForIndex(ArticleIndex(0, 0)).height(), large.ArticleRowHeight);
 }
 
 // "Načítat obrázky z webu" reaches the own pages at the start and with OK in the dialog.
@@ -524,10 +522,10 @@ TEST_F(ChannelCommandsTest, ImportAddsTheTickedChannelsInListOrderWithAmpersands
     EXPECT_TRUE(QFile::exists(Home.path() + "/Loaded/import.xml"));
 
     ASSERT_EQ(ChannelCount(), 3);
-    EXPECT_EQ(Row(1)->Record.Title.toStdString(), Server.Url("/rss/domov.xml"));
-    EXPECT_EQ(Row(2)->Record.Title.toStdString(), Server.Url("/rss/svet.php") + "?a=1&b=2");
-    EXPECT_EQ(Row(2)->Record.Description, "Neznámý");
-    ASSERT_TRUE(TickUntil([&] { return Row(1)->Record.Title == "Domov" && Row(2)->Record.Title == "Svět"; }));
+    EXPECT_EQ(TitleOf(1), Server.Url("/rss/domov.xml"));
+    EXPECT_EQ(TitleOf(2), Server.Url("/rss/svet.php") + "?a=1&b=2");
+    EXPECT_EQ(Row(2)->Channel().Description(), "Neznámý");
+    ASSERT_TRUE(TickUntil([&] { return TitleOf(1) == "Domov" && TitleOf(2) == "Svět"; }));
     EXPECT_EQ(Server.Hits("/rss/svet.php?a=1&b=2"), 1) << "fetched with a plain '&'";
     EXPECT_EQ(Server.Hits("/stary.xml"), 0);
 }
@@ -566,10 +564,10 @@ TEST_F(ChannelCommandsTest, DroppedLinksBecomeChannelsAndDragsWithoutALinkAreRef
         expectedRows += drag.Accepted ? 1 : 0;
         ASSERT_EQ(ChannelCount(), expectedRows);
     }
-    EXPECT_EQ(Row(0)->Record.Title, feed);
-    EXPECT_EQ(Row(1)->Record.Title, feed);
-    EXPECT_NE(Row(0)->Record.Id, Row(1)->Record.Id) << "the same link twice gives two channels";
-    ASSERT_TRUE(TickUntil([&] { return Row(0)->Record.Title == "Přetažený" && Row(1)->Record.Title == "Přetažený"; }));
+    EXPECT_EQ(QString::fromStdString(TitleOf(0)), feed);
+    EXPECT_EQ(QString::fromStdString(TitleOf(1)), feed);
+    EXPECT_NE(Row(0)->Id(), Row(1)->Id()) << "the same link twice gives two channels";
+    ASSERT_TRUE(TickUntil([&] { return TitleOf(0) == "Přetažený" && TitleOf(1) == "Přetažený"; }));
 }
 
 TEST(DroppedUrlTest, TakesTheFirstLinkOfTheListElseTextThatIsOneLink)

@@ -75,11 +75,11 @@ protected:
     }
 
     // Opens the tree's menu over row as a right click would, and closes it again.
-    void PointTreeMenuAt(QTreeWidgetItem* row)
+    void PointTreeMenuAt(const QModelIndex& row)
     {
         TRssTree* tree = Window->RssTree;
-        tree->scrollToItem(row);
-        const QPoint pos = tree->visualItemRect(row).center();
+        tree->scrollTo(row);
+        const QPoint pos = tree->visualRect(row).center();
         emit tree->customContextMenuRequested(pos);
         Window->TreeMenu->hide();
         ASSERT_EQ(Window->TreeMenuPoint, tree->viewport()->mapToGlobal(pos));
@@ -107,7 +107,7 @@ protected:
     {
         TIEBrowser* page = Window->CurrentPage();
         QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
-        PointTreeMenuAt(Row(row));
+        PointTreeMenuAt(RowIndex(row));
         Window->AcChannelToWin->trigger();
         return done.wait(kWaitMs);
     }
@@ -192,14 +192,14 @@ TEST_F(ChannelPageTest, ChannelToWindowWritesTheChannelPageAndShowsIt)
     }
     TfRssMain& window = OpenWindow();
     TIEBrowser* page = window.CurrentPage();
-    PointTreeMenuAt(Row(0)->child(0)); // an article row stands for its channel
+    PointTreeMenuAt(ArticleIndex(0, 0)); // an article row stands for its channel
 
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
     window.AcChannelToWin->trigger();
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_TRUE(Errors.empty());
-    const QUrl address = ChannelPageAddress(Row(0)->Record.Id);
-    EXPECT_EQ(address.toString(), QString("zorvane://channel/%1").arg(Row(0)->Record.Id));
+    const QUrl address = ChannelPageAddress(Row(0)->Id());
+    EXPECT_EQ(address.toString(), QString("zorvane://channel/%1").arg(Row(0)->Id()));
     EXPECT_EQ(window.EdAdresa->currentText(), address.toString());
     EXPECT_EQ(page->IE()->url(), address);
     EXPECT_TRUE(page->ShowsOwnPage());
@@ -229,7 +229,7 @@ TEST_F(ChannelPageTest, ChannelToWindowWritesTheChannelPageAndShowsIt)
     EXPECT_EQ(RunScript(page, "document.querySelector('.atitle a').textContent").toString(), "Článek <b>první</b>");
 
     // The next page of the same channel replaces the file.
-    Row(0)->Record.Channel->SetTitle("Jiný");
+    Window->Reading->ChangeChannel(*Row(0), [&](TXMLChannel& stored) { stored.SetTitle("Jiný"); });
     window.AcChannelToWin->trigger();
     EXPECT_TRUE(ReadFile(PagePath()).contains("<title>Jin\xFD</title>"));
 }
@@ -239,7 +239,7 @@ TEST_F(ChannelPageTest, ChannelPageThatCannotBeWrittenIsReportedAndNothingIsShow
     WriteDataXml({{"Kanál", Server.Url("/feed.xml"), {{"a", Server.Url("/a1"), asNew}}}});
     TfRssMain& window = OpenWindow();
     ASSERT_TRUE(QDir(Home.path()).mkpath("zorvane.htm/inside"));
-    PointTreeMenuAt(Row(0));
+    PointTreeMenuAt(RowIndex(0));
     window.AcChannelToWin->trigger();
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].contains("zorvane.htm")) << Errors[0].toStdString();
@@ -253,13 +253,13 @@ TEST_F(ChannelPageTest, GoToChannelOpensItsHomePageFromTheRowUnderTheMenu)
     WriteDataXml({{"První", Server.Url("/feed1.xml"), {{"a", Server.Url("/a1"), asNew}}},
                   {"Druhý", Server.Url("/feed2.xml"), {}}});
     TfRssMain& window = OpenWindow();
-    Row(0)->Record.Channel->SetLink(Server.Url("/home?a=1&amp;b=2"));
-    Row(1)->Record.Channel->SetLink("javascript:alert(1)");
+    Window->Reading->ChangeChannel(*Row(0), [&](TXMLChannel& stored) { stored.SetLink(Server.Url("/home?a=1&amp;b=2")); });
+    Window->Reading->ChangeChannel(*Row(1), [&](TXMLChannel& stored) { stored.SetLink("javascript:alert(1)"); });
     TIEBrowser* page = window.CurrentPage();
 
     // The menu opened over a row that is not selected: that row counts.
-    window.RssTree->setCurrentItem(Row(1));
-    PointTreeMenuAt(Row(0)->child(0));
+    window.RssTree->setCurrentIndex(RowIndex(1));
+    PointTreeMenuAt(ArticleIndex(0, 0));
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
     window.AcGoBlogHome->trigger();
     EXPECT_EQ(window.EdAdresa->currentText(), Url("/home?a=1&b=2"));
@@ -269,16 +269,16 @@ TEST_F(ChannelPageTest, GoToChannelOpensItsHomePageFromTheRowUnderTheMenu)
     EXPECT_EQ(window.WaitCursorDepth(), 0);
 
     // A script address is not opened and leaves no wait behind.
-    PointTreeMenuAt(Row(1));
+    PointTreeMenuAt(RowIndex(1));
     window.AcGoBlogHome->trigger();
     EXPECT_EQ(window.WaitCursorDepth(), 0);
     QTest::qWait(200);
     EXPECT_EQ(page->LocationURL(), Url("/home?a=1&b=2"));
 
     // Nor is a local file the feed names as its home.
-    Row(1)->Record.Channel->SetLink(QUrl::fromLocalFile(PagePath()).toString().toStdString());
+    Window->Reading->ChangeChannel(*Row(1), [&](TXMLChannel& stored) { stored.SetLink(QUrl::fromLocalFile(PagePath()).toString().toStdString()); });
     ASSERT_TRUE(QFile(PagePath()).open(QIODevice::WriteOnly));
-    PointTreeMenuAt(Row(1));
+    PointTreeMenuAt(RowIndex(1));
     window.AcGoBlogHome->trigger();
     EXPECT_EQ(window.WaitCursorDepth(), 0);
     QTest::qWait(200);
@@ -287,7 +287,7 @@ TEST_F(ChannelPageTest, GoToChannelOpensItsHomePageFromTheRowUnderTheMenu)
 
     // Beside the rows nothing happens.
     window.TreeMenuPoint = window.RssTree->viewport()->mapToGlobal(QPoint(5, window.RssTree->viewport()->height() - 2));
-    ASSERT_EQ(window.RssTree->itemAt(window.RssTree->viewport()->mapFromGlobal(window.TreeMenuPoint)), nullptr);
+    ASSERT_FALSE(window.RssTree->indexAt(window.RssTree->viewport()->mapFromGlobal(window.TreeMenuPoint)).isValid());
     window.AcGoBlogHome->trigger();
     window.AcChannelToWin->trigger();
     EXPECT_FALSE(QFile::exists(PagePath()));
@@ -340,11 +340,11 @@ TEST_F(ChannelPageTest, HostileFeedRunsNothingOnTheChannelPageAndNoRequestLeaves
     const auto settings = [page] { return page->IE()->page()->settings(); };
     EXPECT_TRUE(browser::HasScriptFreeSettings(settings())) << "the start page is our own page";
 
-    PointTreeMenuAt(Row(0));
+    PointTreeMenuAt(RowIndex(0));
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);
     window.AcChannelToWin->trigger();
     ASSERT_TRUE(done.wait(kWaitMs));
-    const QUrl channelPage = ChannelPageAddress(Row(0)->Record.Id);
+    const QUrl channelPage = ChannelPageAddress(Row(0)->Id());
     EXPECT_EQ(page->IE()->url(), channelPage);
     EXPECT_TRUE(browser::HasScriptFreeSettings(settings()));
     EXPECT_FALSE(WaitUntil([&] { return attacker.Requests() > 0; }, 2000)) << "a request left the channel page";

@@ -23,12 +23,17 @@ std::unique_ptr<TXMLChannel> ChannelWith(const std::string& title, int articles,
     return channel;
 }
 
-std::vector<std::string> RowTitles(const QTreeWidgetItem* row)
+// The rows' texts as the tree shows them, in tree order, with the rows below closed ones.
+std::vector<std::string> RowTexts(const QAbstractItemModel& items, const QModelIndex& parent = {})
 {
-    std::vector<std::string> titles;
-    for (int i = 0; i < row->childCount(); ++i)
-        titles.push_back(static_cast<const TArticleRow*>(row->child(i))->Record.Title().toStdString());
-    return titles;
+    std::vector<std::string> texts;
+    for (int row = 0; row < items.rowCount(parent); ++row) {
+        const QModelIndex index = items.index(row, 0, parent);
+        texts.push_back(index.data().toString().toStdString());
+        for (const std::string& below : RowTexts(items, index))
+            texts.push_back(below);
+    }
+    return texts;
 }
 
 class ChannelTreeTest : public TMainWindowTest {
@@ -37,6 +42,15 @@ protected:
     {
         TMainWindowTest::SetUp();
         WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
+    }
+
+    // The window without its first-run question: over a tree that starts empty it would
+    // open a second after the show, modal, in the middle of a test that runs slowly.
+    TfRssMain& OpenWindow()
+    {
+        TfRssMain& window = CreateWindow();
+        window.FirstRunPending = false;
+        return window;
     }
 };
 
@@ -49,12 +63,13 @@ TEST_F(ChannelTreeTest, LoadedChannelShowsFiftyArticleRowsAndKeepsTheFiftyFirstA
         fixture.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asRead});
     WriteDataXml({fixture});
 
-    CreateWindow();
-    TChannelRow* row = Row(0);
-    ASSERT_EQ(row->childCount(), 50);
-    EXPECT_TRUE(row->Record.Pending);
-    EXPECT_EQ(row->Record.Channel->Article(49)->Node(), row->child(49));
-    EXPECT_EQ(row->Record.Channel->Article(50)->Node(), nullptr);
+    TfRssMain& window = OpenWindow();
+    TReadingChannel* row = Row(0);
+    EXPECT_EQ(row->ShownArticles(), 50);
+    ASSERT_EQ(window.TreeItems->rowCount(RowIndex(0)), 50);
+    EXPECT_TRUE(row->Pending());
+    EXPECT_EQ(ArticleIndex(0, 49).data().toString(), "a49");
+    EXPECT_EQ(ShownTitles(*row).back(), "a49");
 
     ASSERT_TRUE(CloseWindow());
     const auto saved = ReadDataXml();
@@ -66,12 +81,12 @@ TEST_F(ChannelTreeTest, LoadedChannelShowsFiftyArticleRowsAndKeepsTheFiftyFirstA
 
 TEST_F(ChannelTreeTest, ReceivedFeedShowsItsItemCountFromTheTopOfTheMergedList)
 {
-    TfRssMain& window = CreateWindow();
-    TChannelRow* row = window.UpdateChannelNode(-1, ChannelWith("Kanál", 60, "old", asNew));
-    EXPECT_EQ(row->Record.Id, 1);
-    EXPECT_FALSE(row->Record.Pending);
-    ASSERT_EQ(row->childCount(), 50);
-    row->setExpanded(false);
+    TfRssMain& window = OpenWindow();
+    TReadingChannel* row = window.UpdateChannelNode(-1, ChannelWith("Kanál", 60, "old", asNew));
+    EXPECT_EQ(row->Id(), 1);
+    EXPECT_FALSE(row->Pending());
+    ASSERT_EQ(window.TreeItems->rowCount(window.RssTree->IndexOf(*row)), 50);
+    window.RssTree->collapse(window.RssTree->IndexOf(*row));
 
     // The feed now lists ten items: one new, nine already stored.
     auto received = ChannelWith("Nový název", 0, "");
@@ -79,133 +94,133 @@ TEST_F(ChannelTreeTest, ReceivedFeedShowsItsItemCountFromTheTopOfTheMergedList)
     received->AddArticle("fresh", "http://example.cz/fresh", "o fresh", asNew);
     for (int i = 0; i < 9; ++i)
         received->AddArticle("old" + std::to_string(i), "http://example.cz/old" + std::to_string(i), "", asNew);
-    EXPECT_EQ(window.UpdateChannelNode(row->Record.Id, std::move(received)), row);
+    EXPECT_EQ(window.UpdateChannelNode(row->Id(), std::move(received)), row);
 
-    ASSERT_EQ(row->childCount(), 10);
-    EXPECT_EQ(RowTitles(row)[0], "fresh");
-    EXPECT_EQ(RowTitles(row)[9], "old8");
-    EXPECT_EQ(static_cast<TArticleRow*>(row->child(0))->Record.Status, asNew);
-    EXPECT_EQ(static_cast<TArticleRow*>(row->child(1))->Record.Status, asUnread);
-    EXPECT_TRUE(row->isExpanded()) << "a new article opens the row";
-    EXPECT_EQ(row->Record.Title, "Nový název");
-    EXPECT_EQ(row->Record.Description, "nový popis");
-    const TXMLChannel& stored = *row->Record.Channel;
+    const QModelIndex index = window.RssTree->IndexOf(*row);
+    ASSERT_EQ(window.TreeItems->rowCount(index), 10) << "rows of the earlier build are gone";
+    EXPECT_EQ(row->ShownArticles(), 10);
+    EXPECT_EQ(ShownTitles(*row)[0], "fresh");
+    EXPECT_EQ(ShownTitles(*row)[9], "old8");
+    EXPECT_EQ(window.RssTree->IndexOfArticle(*row, 9).data().toString(), "old8");
+    EXPECT_EQ(window.RssTree->IndexOfArticle(*row, 0).data(TChannelItemModel::StatusRole).toInt(), asNew);
+    EXPECT_EQ(window.RssTree->IndexOfArticle(*row, 1).data(TChannelItemModel::StatusRole).toInt(), asUnread);
+    EXPECT_TRUE(window.RssTree->isExpanded(index)) << "a new article opens the row";
+    EXPECT_EQ(index.data().toString(), "Nový název");
+    EXPECT_EQ(index.data(TChannelItemModel::SecondLineRole).toString(), "nový popis");
+    const TXMLChannel& stored = row->Channel();
     EXPECT_EQ(stored.ArticleCount(), 61);
     EXPECT_EQ(stored.Title(), "Nový název");
+    EXPECT_EQ(stored.Description(), "nový popis");
     EXPECT_EQ(stored.RssLink(), "http://example.cz/rss") << "the decoded placeholder address is not taken over";
-    EXPECT_EQ(stored.Id(), row->Record.Id);
-    EXPECT_EQ(stored.Article(10)->Node(), nullptr);
-    EXPECT_EQ(stored.Article(11)->Node(), nullptr) << "rows of the earlier build are gone";
+    EXPECT_EQ(stored.Id(), row->Id());
 }
 
 TEST_F(ChannelTreeTest, RefreshWithoutNewArticlesKeepsTheRowsExpansion)
 {
     for (const bool expanded : {true, false}) {
         SCOPED_TRACE(expanded);
-        TfRssMain& window = CreateWindow();
-        TChannelRow* row = window.UpdateChannelNode(-1, ChannelWith("Kanál", 3, "a"));
-        row->setExpanded(expanded);
-        window.UpdateChannelNode(row->Record.Id, ChannelWith("Kanál", 3, "a"));
-        EXPECT_EQ(row->isExpanded(), expanded);
-        EXPECT_EQ(row->childCount(), 3);
+        TfRssMain& window = OpenWindow();
+        TReadingChannel* row = window.UpdateChannelNode(-1, ChannelWith("Kanál", 3, "a"));
+        window.RssTree->setExpanded(window.RssTree->IndexOf(*row), expanded);
+        window.UpdateChannelNode(row->Id(), ChannelWith("Kanál", 3, "a"));
+        EXPECT_EQ(IsExpanded(*row), expanded);
+        EXPECT_EQ(window.TreeItems->rowCount(window.RssTree->IndexOf(*row)), 3);
         DestroyWindow();
     }
 }
 
 TEST_F(ChannelTreeTest, MarkReadByUrlMarksOnlyTheArticleOfTheUpperChannel)
 {
-    TfRssMain& window = CreateWindow();
-    TChannelRow* upper = window.UpdateChannelNode(-1, ChannelWith("A", 2, "x", asNew));
-    TChannelRow* lower = window.UpdateChannelNode(-1, ChannelWith("B", 2, "x", asNew));
+    TfRssMain& window = OpenWindow();
+    TReadingChannel* upper = window.UpdateChannelNode(-1, ChannelWith("A", 2, "x", asNew));
+    TReadingChannel* lower = window.UpdateChannelNode(-1, ChannelWith("B", 2, "x", asNew));
+    auto shownStatus = [&](const TReadingChannel* channel, int article) {
+        return window.RssTree->IndexOfArticle(*channel, article).data(TChannelItemModel::StatusRole).toInt();
+    };
 
     window.MarkReadByUrl("http://example.cz/unknown");
-    EXPECT_EQ(upper->Record.Channel->Article(1)->Status(), asNew);
+    EXPECT_EQ(upper->Channel().Article(1)->Status(), asNew);
 
     window.MarkReadByUrl("http://example.cz/x1");
-    EXPECT_EQ(upper->Record.Channel->Article(1)->Status(), asRead);
-    EXPECT_EQ(static_cast<TArticleRow*>(upper->child(1))->Record.Status, asRead);
-    EXPECT_EQ(upper->Record.Channel->Article(0)->Status(), asNew);
-    EXPECT_EQ(lower->Record.Channel->Article(1)->Status(), asNew);
-    EXPECT_EQ(static_cast<TArticleRow*>(lower->child(1))->Record.Status, asNew);
+    EXPECT_EQ(upper->Channel().Article(1)->Status(), asRead);
+    EXPECT_EQ(shownStatus(upper, 1), asRead);
+    EXPECT_EQ(upper->Channel().Article(0)->Status(), asNew);
+    EXPECT_EQ(lower->Channel().Article(1)->Status(), asNew);
+    EXPECT_EQ(shownStatus(lower, 1), asNew);
 
     window.MarkReadByUrl("HTTP://example.cz/x0");
-    EXPECT_EQ(upper->Record.Channel->Article(0)->Status(), asNew) << "the comparison is case-sensitive";
+    EXPECT_EQ(upper->Channel().Article(0)->Status(), asNew) << "the comparison is case-sensitive";
 }
 
 TEST_F(ChannelTreeTest, ClickOnAnotherChannelRowCollapsesTheOneThatHadTheFocus)
 {
-    TfRssMain& window = CreateWindow();
-    TChannelRow* a = window.UpdateChannelNode(-1, ChannelWith("A", 3, "a"));
+    TfRssMain& window = OpenWindow();
+    TReadingChannel* channelA = window.UpdateChannelNode(-1, ChannelWith("A", 3, "a"));
     // B's articles open from the local server.
-    TChannelRow* b = window.UpdateChannelNode(-1, ChannelWith("B", 3, "b", asRead, Server.Url("/")));
+    TReadingChannel* channelB = window.UpdateChannelNode(-1, ChannelWith("B", 3, "b", asRead, Server.Url("/")));
     TRssTree* tree = window.RssTree;
+    const QPersistentModelIndex a = tree->IndexOf(*channelA);
+    const QPersistentModelIndex b = tree->IndexOf(*channelB);
+    const QPersistentModelIndex b1 = tree->IndexOfArticle(*channelB, 1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    auto click = [&](Qt::MouseButton button, QTreeWidgetItem* row) {
-        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(row).center());
+    auto click = [&](Qt::MouseButton button, const QModelIndex& row) {
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualRect(row).center());
         // Expanding and collapsing are animated; the tree takes no clicks meanwhile.
         QCoreApplication::processEvents();
         ASSERT_TRUE(WaitUntil([&] { return !tree->IsAnimating(); }, 5000));
     };
     click(Qt::LeftButton, a);
-    EXPECT_TRUE(a->isExpanded());
-    EXPECT_FALSE(b->isExpanded());
+    EXPECT_TRUE(tree->isExpanded(a));
+    EXPECT_FALSE(tree->isExpanded(b));
 
     click(Qt::LeftButton, b);
-    EXPECT_FALSE(a->isExpanded());
-    EXPECT_TRUE(b->isExpanded());
-    EXPECT_EQ(tree->FirstSelectedRow(), b);
+    EXPECT_FALSE(tree->isExpanded(a));
+    EXPECT_TRUE(tree->isExpanded(b));
+    EXPECT_EQ(tree->FirstSelectedIndex(), b);
     EXPECT_TRUE(window.AcEditLink->isEnabled());
     EXPECT_TRUE(window.AcDeleteLink->isEnabled());
 
     // An article row of B, then back: moving within B leaves it open. Opening the article
     // clears the selection.
-    click(Qt::LeftButton, b->child(1));
-    EXPECT_TRUE(b->isExpanded());
-    EXPECT_EQ(tree->FirstSelectedRow(), nullptr);
-    EXPECT_EQ(tree->currentItem(), b->child(1));
+    click(Qt::LeftButton, b1);
+    EXPECT_TRUE(tree->isExpanded(b));
+    EXPECT_FALSE(tree->FirstSelectedIndex().isValid());
+    EXPECT_EQ(tree->currentIndex(), b1);
     EXPECT_FALSE(window.AcEditLink->isEnabled()) << "edit and delete need a channel row";
 
     // A right click makes the row under the pointer the selected one, without opening it.
     click(Qt::LeftButton, b);
     click(Qt::RightButton, a);
-    EXPECT_EQ(tree->FirstSelectedRow(), a);
-    EXPECT_TRUE(b->isExpanded());
+    EXPECT_EQ(tree->FirstSelectedIndex(), a);
+    EXPECT_TRUE(tree->isExpanded(b));
     window.TreeMenu->hide();
 }
 
-TEST_F(ChannelTreeTest, IterateNodesWalksInDisplayOrderAndStopsWhenAsked)
+TEST_F(ChannelTreeTest, RowsFollowTheOrderTheChannelsWereAddedIn)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     window.UpdateChannelNode(-1, ChannelWith("A", 2, "a"));
     window.UpdateChannelNode(-1, ChannelWith("B", 1, "b"));
 
-    auto walk = [&](bool deep, int stopAfter) {
-        std::vector<std::string> seen;
-        window.IterateNodes(deep, [&](QTreeWidgetItem* row) {
-            const TNodeClass node = TfRssMain::ClassifyNode(row);
-            seen.push_back(node.Kind == TNodeKind::Channel ? node.Channel->Title.toStdString()
-                                                           : node.Article->Title().toStdString());
-            return static_cast<int>(seen.size()) < stopAfter;
-        });
-        return seen;
-    };
-    EXPECT_EQ(walk(true, 100), (std::vector<std::string>{"A", "a0", "a1", "B", "b0"}));
-    EXPECT_EQ(walk(false, 100), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(walk(true, 2), (std::vector<std::string>{"A", "a0"}));
+    EXPECT_EQ(RowTexts(*window.TreeItems), (std::vector<std::string>{"A", "a0", "a1", "B", "b0"}));
+    EXPECT_EQ(TitleOf(0), "A");
+    EXPECT_EQ(TitleOf(1), "B");
 }
 
 TEST_F(ChannelTreeTest, ViewFilterShowsTheAdmittedArticlesAndTheChannelsThatKeepAny)
 {
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     auto mixed = ChannelWith("Mixed", 0, "");
     mixed->AddArticle("new", "l1", "", asNew);
     mixed->AddArticle("unread", "l2", "", asUnread);
     mixed->AddArticle("read", "l3", "", asRead);
-    TChannelRow* a = window.UpdateChannelNode(-1, std::move(mixed));
-    TChannelRow* b = window.UpdateChannelNode(-1, ChannelWith("Read", 2, "r", asRead));
-    TChannelRow* empty = window.UpdateChannelNode(-1, ChannelWith("Empty", 0, ""));
-    a->setExpanded(true);
+    TRssTree* tree = window.RssTree;
+    const TReadingChannel* mixedChannel = window.UpdateChannelNode(-1, std::move(mixed));
+    const QPersistentModelIndex a = tree->IndexOf(*mixedChannel);
+    const QPersistentModelIndex b = tree->IndexOf(*window.UpdateChannelNode(-1, ChannelWith("Read", 2, "r", asRead)));
+    const QPersistentModelIndex empty = tree->IndexOf(*window.UpdateChannelNode(-1, ChannelWith("Empty", 0, "")));
+    tree->expand(a);
 
     struct Case {
         int Entry;
@@ -217,23 +232,24 @@ TEST_F(ChannelTreeTest, ViewFilterShowsTheAdmittedArticlesAndTheChannelsThatKeep
         SCOPED_TRACE(c.Entry);
         window.CbxView->setCurrentIndex(c.Entry);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(!a->child(i)->isHidden(), c.MixedVisible[static_cast<size_t>(i)]);
-        EXPECT_FALSE(a->isHidden());
-        EXPECT_TRUE(a->isExpanded()) << "an expanded row opens again";
-        EXPECT_EQ(!b->isHidden(), c.ReadChannelVisible);
+            EXPECT_EQ(!IsHidden(tree->IndexOfArticle(*mixedChannel, i)), c.MixedVisible[static_cast<size_t>(i)]);
+        EXPECT_FALSE(IsHidden(a));
+        EXPECT_TRUE(tree->isExpanded(a)) << "an expanded row opens again";
+        EXPECT_EQ(!IsHidden(b), c.ReadChannelVisible);
         // "All" is no filter: the tree is back as it was, the empty channel too.
-        EXPECT_EQ(empty->isHidden(), c.Entry != 0) << "a channel without articles has nothing to show";
+        EXPECT_EQ(IsHidden(empty), c.Entry != 0) << "a channel without articles has nothing to show";
     }
     EXPECT_TRUE(window.FilterBar->isHidden());
 }
 
 TEST_F(ChannelTreeTest, HintsShowTheDescriptionWrappedToTwoHundredPixels)
 {
-    TfRssMain& window = CreateWindow();
-    TChannelRow* row = window.UpdateChannelNode(-1, ChannelWith("A", 1, "a"));
+    TfRssMain& window = OpenWindow();
+    TReadingChannel* channel = window.UpdateChannelNode(-1, ChannelWith("A", 1, "a"));
+    const QModelIndex row = window.RssTree->IndexOf(*channel);
     EXPECT_EQ(TRssTree::HintText(row), "popis A");
-    EXPECT_EQ(TRssTree::HintText(row->child(0)), "o a0");
-    EXPECT_EQ(TRssTree::HintText(nullptr), "");
+    EXPECT_EQ(TRssTree::HintText(window.RssTree->IndexOfArticle(*channel, 0)), "o a0");
+    EXPECT_EQ(TRssTree::HintText(QModelIndex()), "");
 
     const QFont font = window.RssTree->font();
     EXPECT_EQ(TTreeHint::MeasureHint("", font), QSize(0, 0));
@@ -246,12 +262,12 @@ TEST_F(ChannelTreeTest, HintsShowTheDescriptionWrappedToTwoHundredPixels)
     // Hovering a row shows its hint; a row without description shows none.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TRssTree* tree = window.RssTree;
-    const QPoint pos = tree->visualItemRect(row).center();
+    const QPoint pos = tree->visualRect(row).center();
     QHelpEvent help(QEvent::ToolTip, pos, tree->viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(tree->viewport(), &help);
     EXPECT_TRUE(tree->HintWindow()->isVisible());
     EXPECT_EQ(tree->HintWindow()->Text(), "popis A");
-    row->Record.Description.clear();
+    window.Reading->ChangeChannel(*channel, [](TXMLChannel& stored) { stored.SetDescription(""); });
     QCoreApplication::sendEvent(tree->viewport(), &help);
     EXPECT_FALSE(tree->HintWindow()->isVisible());
 }
@@ -259,7 +275,7 @@ TEST_F(ChannelTreeTest, HintsShowTheDescriptionWrappedToTwoHundredPixels)
 TEST_F(ChannelTreeTest, DroppedLinkBecomesAChannelThatIsDownloaded)
 {
     Server.Add("/dropped.xml", testnet::Body(RssFeed("Upuštěný kanál", {{"Článek", "http://example.cz/c1"}})));
-    TfRssMain& window = CreateWindow();
+    TfRssMain& window = OpenWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TRssTree* tree = window.RssTree;
     const QString url = QString::fromStdString(Server.Url("/dropped.xml"));
@@ -274,17 +290,17 @@ TEST_F(ChannelTreeTest, DroppedLinkBecomesAChannelThatIsDownloaded)
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(tree->viewport(), &drop);
     }
-    ASSERT_EQ(tree->ChannelRowCount(), 2);
-    EXPECT_EQ(Row(0)->Record.Title, url);
-    EXPECT_EQ(Row(0)->Record.Description, "Neznámý");
-    EXPECT_TRUE(Row(0)->Record.Pending) << "a new channel's lamp is dark until its download";
-    EXPECT_NE(Row(0)->Record.Id, Row(1)->Record.Id);
+    ASSERT_EQ(ChannelCount(), 2);
+    EXPECT_EQ(RowIndex(0).data().toString(), url);
+    EXPECT_EQ(RowIndex(0).data(TChannelItemModel::SecondLineRole).toString(), "Neznámý");
+    EXPECT_TRUE(Row(0)->Pending()) << "a new channel's lamp is dark until its download";
+    EXPECT_NE(Row(0)->Id(), Row(1)->Id());
 
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
-        return Row(0)->Record.Title == "Upuštěný kanál" && Row(1)->Record.Title == "Upuštěný kanál";
+        return TitleOf(0) == "Upuštěný kanál" && TitleOf(1) == "Upuštěný kanál";
     }));
-    EXPECT_FALSE(Row(0)->Record.Pending || Row(1)->Record.Pending);
-    EXPECT_EQ(Row(0)->childCount(), 1);
-    EXPECT_EQ(Row(0)->Record.Channel->RssLink(), url.toStdString());
+    EXPECT_FALSE(Row(0)->Pending() || Row(1)->Pending());
+    EXPECT_EQ(window.TreeItems->rowCount(RowIndex(0)), 1);
+    EXPECT_EQ(Row(0)->Channel().RssLink(), url.toStdString());
 }

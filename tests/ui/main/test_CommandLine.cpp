@@ -45,8 +45,8 @@ protected:
     QStringList RowTitles() const
     {
         QStringList titles;
-        for (int i = 0; i < Window->RssTree->ChannelRowCount(); ++i)
-            titles << Row(i)->Record.Title;
+        for (int i = 0; i < ChannelCount(); ++i)
+            titles << QString::fromStdString(TitleOf(i));
         return titles;
     }
 };
@@ -96,7 +96,7 @@ TEST_F(CommandLineTest, SecondStartHandsItsAddressesToTheRunningWindow)
     WriteDataXml({{"Stávající", Server.Url("/stavajici.xml"), {}}});
     TfRssMain& window = CreateWindow();
     ASSERT_TRUE(window.OneInstance1->IsFirstInstance());
-    const int rowsBefore = window.RssTree->ChannelRowCount();
+    const int rowsBefore = ChannelCount();
 
     QTemporaryDir secondHome, secondConfig;
     ASSERT_TRUE(secondHome.isValid() && secondConfig.isValid());
@@ -122,9 +122,9 @@ TEST_F(CommandLineTest, SecondStartHandsItsAddressesToTheRunningWindow)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 
-    ASSERT_TRUE(WaitUntil([&] { return window.RssTree->ChannelRowCount() == rowsBefore + 1; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return ChannelCount() == rowsBefore + 1; }, 30000));
     EXPECT_EQ(questions, QStringList{QStringLiteral("Přidat kanál \"%1\"?").arg(feed)});
-    EXPECT_EQ(Row(rowsBefore)->Record.Channel->RssLink(), feed.toStdString());
+    EXPECT_EQ(Row(rowsBefore)->Channel().RssLink(), feed.toStdString());
     // The file names are no web addresses: each is refused with a message, nothing is added.
     ASSERT_TRUE(WaitUntil([&] { return Errors.size() == 2; }, 10000));
     EXPECT_EQ(Errors[0], QStringLiteral("\"%1/stazeny.rss\" nelze přidat jako kanál: kanály se stahují z webových "

@@ -43,10 +43,10 @@ protected:
                R"( "items": [{"id": "1", "title": "Jediný", "url": "/json/1", "content_text": "a < b"}]})";
     }
 
-    TChannelRow* RowWithTitle(const QString& title) const
+    TReadingChannel* RowWithTitle(const std::string& title) const
     {
-        for (int i = 0; i < Window->RssTree->ChannelRowCount(); ++i)
-            if (Row(i)->Record.Title == title)
+        for (int i = 0; i < ChannelCount(); ++i)
+            if (TitleOf(i) == title)
                 return Row(i);
         return nullptr;
     }
@@ -68,21 +68,21 @@ TEST_F(FeedDiscoveryTest, ChannelsAddedWithASitesAddressEndWithTheFeedsArticles)
     window.DropURLTarget1Drop(QString::fromStdString(Server.Url("/other/")));
     ASSERT_TRUE(WaitUntil([&] { return RowWithTitle("Atom webu") && RowWithTitle("JSON webu"); }, kWaitMs));
 
-    TChannelRow* atom = RowWithTitle("Atom webu");
+    TReadingChannel* atom = RowWithTitle("Atom webu");
     ASSERT_TRUE(atom);
-    EXPECT_EQ(atom->Record.Channel->RssLink(), Server.Url("/blog/feeds/atom.xml"));
-    EXPECT_EQ(atom->Record.Channel->Link(), Server.Url("/"));
-    EXPECT_FALSE(atom->Record.Error.Failed());
-    ASSERT_EQ(atom->childCount(), 2);
-    EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Link().toStdString(), Server.Url("/blog/feeds/posts/1"));
-    EXPECT_EQ(static_cast<TArticleRow*>(atom->child(0))->Record.Description(), "<p>Text</p>");
+    EXPECT_EQ(atom->Channel().RssLink(), Server.Url("/blog/feeds/atom.xml"));
+    EXPECT_EQ(atom->Channel().Link(), Server.Url("/"));
+    EXPECT_TRUE(atom->FailureText().empty());
+    ASSERT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*atom)), 2);
+    EXPECT_EQ(Window->RssTree->IndexOfArticle(*atom, 0).data(TChannelItemModel::LinkRole).toString().toStdString(), Server.Url("/blog/feeds/posts/1"));
+    EXPECT_EQ(Window->RssTree->IndexOfArticle(*atom, 0).data(Qt::ToolTipRole).toString(), "<p>Text</p>");
 
-    TChannelRow* json = RowWithTitle("JSON webu");
+    TReadingChannel* json = RowWithTitle("JSON webu");
     ASSERT_TRUE(json);
-    EXPECT_EQ(json->Record.Channel->RssLink(), Server.Url("/api/feed.json"));
-    ASSERT_EQ(json->childCount(), 1);
-    EXPECT_EQ(static_cast<TArticleRow*>(json->child(0))->Record.Link().toStdString(), Server.Url("/json/1"));
-    EXPECT_EQ(static_cast<TArticleRow*>(json->child(0))->Record.Description(), "a &lt; b");
+    EXPECT_EQ(json->Channel().RssLink(), Server.Url("/api/feed.json"));
+    ASSERT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*json)), 1);
+    EXPECT_EQ(Window->RssTree->IndexOfArticle(*json, 0).data(TChannelItemModel::LinkRole).toString().toStdString(), Server.Url("/json/1"));
+    EXPECT_EQ(Window->RssTree->IndexOfArticle(*json, 0).data(Qt::ToolTipRole).toString(), "a &lt; b");
 
     EXPECT_EQ(Server.Hits("/blog/"), 1);
     EXPECT_EQ(Server.Hits("/blog/feeds/atom.xml"), 1);
@@ -107,21 +107,21 @@ TEST_F(FeedDiscoveryTest, APageWithoutAFeedOrAnnouncingAnotherPageLeavesTheChann
     const std::string plainAddress = Server.Url("/plain/");
     window.AddChannelByUrl(QString::fromStdString(plainAddress));
     window.AddChannelByUrl(QString::fromStdString(Server.Url("/loop/")));
-    TChannelRow* plain = Row(0);
-    TChannelRow* loop = Row(1);
+    TReadingChannel* plain = Row(0);
+    TReadingChannel* loop = Row(1);
 
     ASSERT_TRUE(WaitUntil([&] {
-        return plain->Record.Error.Failed() && loop->Record.Error.Failed();
+        return !plain->FailureText().empty() && !loop->FailureText().empty();
     }, kWaitMs));
-    EXPECT_EQ(plain->Record.Error.Kind, TRefreshFailure::NoFeedLink);
-    EXPECT_EQ(plain->Record.Channel->RssLink(), plainAddress) << "the channel stays as it was";
-    EXPECT_EQ(plain->Record.Title.toStdString(), plainAddress);
-    EXPECT_EQ(plain->childCount(), 0);
-    EXPECT_TRUE(TRssTree::HintText(plain).startsWith(RefreshErrorText({TRefreshFailure::NoFeedLink})));
+    EXPECT_EQ(plain->FailureText(), RefreshErrorText({TRefreshFailure::NoFeedLink}).toStdString());
+    EXPECT_EQ(plain->Channel().RssLink(), plainAddress) << "the channel stays as it was";
+    EXPECT_EQ(plain->Channel().ShownTitle(), plainAddress);
+    EXPECT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*plain)), 0);
+    EXPECT_TRUE(TRssTree::HintText(Window->RssTree->IndexOf(*plain)).startsWith(RefreshErrorText({TRefreshFailure::NoFeedLink})));
 
-    EXPECT_EQ(loop->Record.Error.Kind, TRefreshFailure::NotAFeed);
-    EXPECT_EQ(loop->Record.Channel->RssLink(), Server.Url("/loop/feed"));
-    EXPECT_TRUE(TRssTree::HintText(loop).startsWith(RefreshErrorText({TRefreshFailure::NotAFeed})));
+    EXPECT_EQ(loop->FailureText(), RefreshErrorText({TRefreshFailure::NotAFeed}).toStdString());
+    EXPECT_EQ(loop->Channel().RssLink(), Server.Url("/loop/feed"));
+    EXPECT_TRUE(TRssTree::HintText(Window->RssTree->IndexOf(*loop)).startsWith(RefreshErrorText({TRefreshFailure::NotAFeed})));
 
     // A second refresh does not go on from the announced address's page either.
     window.AcRefresh->trigger();
@@ -129,5 +129,5 @@ TEST_F(FeedDiscoveryTest, APageWithoutAFeedOrAnnouncingAnotherPageLeavesTheChann
     QTest::qWait(300);
     EXPECT_EQ(Server.Hits("/loop/again"), 0);
     EXPECT_EQ(Server.Hits("/loop/"), 1);
-    EXPECT_EQ(loop->Record.Error.Kind, TRefreshFailure::NotAFeed);
+    EXPECT_EQ(loop->FailureText(), RefreshErrorText({TRefreshFailure::NotAFeed}).toStdString());
 }

@@ -112,7 +112,7 @@ protected:
     }
     void WriteChannels() { WriteDataXml(FStored); }
 
-    bool AllFresh() { return WaitUntil([&] { return FreshRowCount() == Window->RssTree->ChannelRowCount(); }, 20000); }
+    bool AllFresh() { return WaitUntil([&] { return FreshRowCount() == ChannelCount(); }, 20000); }
 
     std::optional<std::string> KeptFor(const testnet::TTestHttpServer& server)
     {
@@ -143,8 +143,8 @@ TEST_F(FeedLoginsTest, AProtectedFeedAsksAndTheTypedLoginBringsIt)
         EXPECT_TRUE(answerer.Prompts[0].contains("127.0.0.1"));
         EXPECT_TRUE(answerer.Prompts[0].contains("Kanály")) << "the realm, sent in UTF-8";
         EXPECT_FALSE(answerer.Prompts[0].contains("odmítl"));
-        EXPECT_FALSE(Row(0)->Record.Error.Failed());
-        EXPECT_EQ(Row(0)->Record.Title, "Chráněný");
+        EXPECT_TRUE(Row(0)->FailureText().empty());
+        EXPECT_EQ(TitleOf(0), "Chráněný");
         EXPECT_EQ(server.LastRequest("/chraneny.xml")->Header("authorization"), JanasAuthorization);
         const std::optional<std::string> kept = KeptFor(server);
         ASSERT_EQ(kept.has_value(), typed->Remember);
@@ -156,7 +156,7 @@ TEST_F(FeedLoginsTest, AProtectedFeedAsksAndTheTypedLoginBringsIt)
         window.AcRefresh->trigger();
         ASSERT_TRUE(AllFresh());
         EXPECT_EQ(answerer.Prompts.size(), 1u);
-        EXPECT_FALSE(Row(0)->Record.Error.Failed());
+        EXPECT_TRUE(Row(0)->FailureText().empty());
 
         // The next start asks only when the login was not kept.
         ASSERT_TRUE(CloseWindow());
@@ -164,7 +164,7 @@ TEST_F(FeedLoginsTest, AProtectedFeedAsksAndTheTypedLoginBringsIt)
         CreateWindow();
         ASSERT_TRUE(AllFresh());
         EXPECT_EQ(answerer.Prompts.size(), typed->Remember ? 1u : 2u);
-        EXPECT_FALSE(Row(0)->Record.Error.Failed());
+        EXPECT_TRUE(Row(0)->FailureText().empty());
         ASSERT_TRUE(CloseWindow());
         DestroyWindow();
     }
@@ -201,12 +201,10 @@ TEST_F(FeedLoginsTest, StornoAndRefusedLogins)
         ASSERT_EQ(answerer.Prompts.size(), c.dialogs);
         for (std::size_t i = 1; i < answerer.Prompts.size(); ++i)
             EXPECT_TRUE(answerer.Prompts[i].contains("Zadané přihlášení server odmítl.")) << i;
-        const TRefreshError error = Row(0)->Record.Error;
-        EXPECT_EQ(error.Failed(), !c.fresh);
-        if (!c.fresh) {
-            EXPECT_EQ(error.HttpStatus, 401);
-            EXPECT_EQ(RefreshErrorText(error), "Aktualizace selhala: server odpověděl chybou HTTP 401.");
-        }
+        const std::string failure = Row(0)->FailureText();
+        EXPECT_EQ(!failure.empty(), !c.fresh);
+        if (!c.fresh)
+            EXPECT_EQ(failure, "Aktualizace selhala: server odpověděl chybou HTTP 401.");
         EXPECT_EQ(KeptFor(server).has_value(), c.kept);
         if (c.dialogs == 1 && !c.fresh) {
             // Refreshed by command, the channel is asked for again.
@@ -241,7 +239,7 @@ TEST_F(FeedLoginsTest, ManyProtectedFeedsInOneRefreshAskOneAfterAnother)
     EXPECT_EQ(answerer.Prompts.size(), 3u) << "one question for each server";
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FALSE(Row(i)->Record.Error.Failed());
+        EXPECT_TRUE(Row(i)->FailureText().empty());
     }
     EXPECT_EQ(std::count_if(answerer.Prompts.begin(), answerer.Prompts.end(),
                             [](const QString& prompt) { return prompt.contains("Zprávy"); }),
@@ -267,15 +265,15 @@ TEST_F(FeedLoginsTest, ARedirectToAnotherServerAsksForThatServersLogin)
     ASSERT_TRUE(AllFresh());
     ASSERT_EQ(answerer.Prompts.size(), 1u);
     EXPECT_TRUE(answerer.Prompts[0].contains("localhost")) << answerer.Prompts[0].toStdString();
-    EXPECT_FALSE(Row(0)->Record.Error.Failed());
-    EXPECT_EQ(Row(0)->Record.Title, "Jinde");
+    EXPECT_TRUE(Row(0)->FailureText().empty());
+    EXPECT_EQ(TitleOf(0), "Jinde");
     // The login of the address goes only to a server that asks for it.
     EXPECT_FALSE(Server.LastRequest("/feed.xml")->HasHeader("authorization"));
     // Reached by the redirect without a login, then asked directly: libcurl gives the login
     // once the server's 401 has said which method it takes.
     EXPECT_EQ(other.Hits("/feed.xml"), 3);
     EXPECT_EQ(other.LastRequest("/feed.xml")->Header("authorization"), JanasAuthorization);
-    EXPECT_EQ(Row(0)->Record.Channel->RssLink(), AddressWithoutLogin(address));
+    EXPECT_EQ(Row(0)->Channel().RssLink(), AddressWithoutLogin(address));
 }
 
 // However a login comes in an address (data.xml of an earlier run, a typed address, an
@@ -306,9 +304,9 @@ TEST_F(FeedLoginsTest, ALoginInAnAddressIsKeptAndNeverWrittenOrShown)
         TfRssMain& window = CreateWindow();
         if (entry == TEntry::OldDataXml) {
             // Shown without the login before its feed is read.
-            ASSERT_EQ(window.RssTree->ChannelRowCount(), 1);
-            EXPECT_EQ(Row(0)->Record.Title.toStdString(), bare);
-            EXPECT_EQ(TRssTree::HintText(Row(0)).toStdString().find("tajne"), std::string::npos);
+            ASSERT_EQ(ChannelCount(), 1);
+            EXPECT_EQ(TitleOf(0), bare);
+            EXPECT_EQ(TRssTree::HintText(RowIndex(0)).toStdString().find("tajne"), std::string::npos);
         } else if (entry == TEntry::AddedByAddress) {
             window.AddChannelByUrl(QString::fromStdString(address));
         } else {
@@ -320,11 +318,11 @@ TEST_F(FeedLoginsTest, ALoginInAnAddressIsKeptAndNeverWrittenOrShown)
             file.close();
             ASSERT_TRUE(window.ImportOpmlFile(opml));
         }
-        ASSERT_EQ(window.RssTree->ChannelRowCount(), 1);
+        ASSERT_EQ(ChannelCount(), 1);
         ASSERT_TRUE(AllFresh());
         EXPECT_TRUE(answerer.Prompts.empty());
-        EXPECT_FALSE(Row(0)->Record.Error.Failed());
-        EXPECT_EQ(Row(0)->Record.Channel->RssLink(), bare);
+        EXPECT_TRUE(Row(0)->FailureText().empty());
+        EXPECT_EQ(Row(0)->Channel().RssLink(), bare);
         EXPECT_EQ(server.LastRequest("/chraneny.xml")->Header("authorization"), JanasAuthorization);
         EXPECT_TRUE(KeptFor(server).has_value());
 
@@ -364,7 +362,7 @@ TEST_F(FeedLoginsTest, ALoginGivenWhenTheChannelWasAddedServesItsRefreshes)
         window.AddChannelByUrl(QString::fromStdString(server.Url("/chraneny.xml")));
         ASSERT_TRUE(AllFresh());
         EXPECT_TRUE(answerer.Prompts.empty());
-        EXPECT_FALSE(Row(0)->Record.Error.Failed());
+        EXPECT_TRUE(Row(0)->FailureText().empty());
         EXPECT_EQ(KeptFor(server).has_value(), keep);
         ASSERT_TRUE(CloseWindow());
         DestroyWindow();

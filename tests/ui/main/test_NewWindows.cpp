@@ -372,7 +372,7 @@ TEST_F(NewWindowsTest, ARedirectToAnotherProgramFromTheChannelPageAsksFirst)
 
     // The channel's page, as the tree's menu shows it.
     TRssTree* tree = window.RssTree;
-    const QPoint rowCenter = tree->visualItemRect(Row(0)).center();
+    const QPoint rowCenter = tree->visualRect(RowIndex(0)).center();
     emit tree->customContextMenuRequested(rowCenter);
     window.TreeMenu->hide();
     QSignalSpy done(page, &TIEBrowser::NavigateComplete2);

@@ -115,23 +115,26 @@ TEST_F(OpmlCommandsTest, ImportAddsDarkRowsThatTheirDownloadsFillAndSaysWhatWasS
                          "adresa jiná než http nebo https: 1).");
     EXPECT_TRUE(Errors.empty());
 
-    ASSERT_EQ(Window->RssTree->ChannelRowCount(), 3);
-    EXPECT_EQ(Row(1)->Record.Title, "Nový");
-    EXPECT_EQ(Row(1)->Record.Description, "Neznámý");
-    EXPECT_EQ(Row(2)->Record.Title, "Jiný");
-    for (int i : {1, 2}) {
-        EXPECT_TRUE(Row(i)->Record.Pending) << "a dark lamp until the download";
-        EXPECT_EQ(Row(i)->Record.Channel->AutoLoad(), 0);
+    // In tree order the folder's channel comes first, then those at the top.
+    ASSERT_EQ(ChannelCount(), 3);
+    EXPECT_EQ(TitleOf(0), "Nový");
+    EXPECT_EQ(Row(0)->Channel().Description(), "Neznámý");
+    EXPECT_EQ(Row(0)->Folder()->Name(), "Složka");
+    EXPECT_EQ(TitleOf(1), "Odebíraný");
+    EXPECT_EQ(TitleOf(2), "Jiný");
+    for (int i : {0, 2}) {
+        EXPECT_TRUE(Row(i)->Pending()) << "a dark lamp until the download";
+        EXPECT_EQ(Row(i)->Channel().AutoLoad(), 0);
     }
     EXPECT_EQ(window.Loaders().Count(), 2) << "only the new channels are downloaded";
 
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
-        return !Row(1)->Record.Pending && !Row(2)->Record.Pending;
+        return !Row(0)->Pending() && !Row(2)->Pending();
     }));
-    EXPECT_EQ(Row(1)->Record.Title, "Nový z webu");
-    EXPECT_EQ(Row(1)->childCount(), 1);
-    EXPECT_EQ(Row(2)->Record.Title, "Jiný z webu");
+    EXPECT_EQ(TitleOf(0), "Nový z webu");
+    EXPECT_EQ(ArticleRowCount(0), 1);
+    EXPECT_EQ(TitleOf(2), "Jiný z webu");
     EXPECT_EQ(Server.Hits("/subscribed.xml"), 0);
 
     // The file's folder is kept: data.xml holds the folders first.
@@ -165,8 +168,8 @@ TEST_F(OpmlCommandsTest, EightFeedsInFoldersOneSubscribedKeepTheirFoldersThrough
     EXPECT_EQ(Run(window.AcImportOpml).Text, "Přidáno 7 kanálů, přeskočeno 1 (už odebírané: 1).");
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
-        for (int i = 1; i < Window->RssTree->ChannelRowCount(); ++i) // the new ones
-            if (Row(i)->Record.Pending)
+        for (const TReadingChannel* channel : Channels())
+            if (channel->Channel().RssLink() != Server.Url("/n3.xml") && channel->Pending()) // a new one
                 return false;
         return true;
     }));
@@ -226,7 +229,7 @@ TEST_F(OpmlCommandsTest, ExportWritesTheTreeInOrderAndTheDialogsRememberTheFolde
     ASSERT_EQ(Asked.size(), 3u);
     EXPECT_EQ(Asked[1].StartPath, Files.filePath("zaloha"));
     EXPECT_EQ(Asked[2].StartPath, Files.filePath("zaloha/zorvane.opml"));
-    EXPECT_EQ(again.RssTree->ChannelRowCount(), 2);
+    EXPECT_EQ(ChannelCount(), 2);
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -242,7 +245,7 @@ TEST_F(OpmlCommandsTest, AFileThatIsNotOpmlShowsAnErrorAndAddsNothing)
         ASSERT_EQ(Errors.size(), 1u);
         EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Soubor \"%1\" nelze importovat jako OPML:\n").arg(Answer)))
             << Errors[0].toStdString();
-        EXPECT_EQ(window.RssTree->ChannelRowCount(), 1);
+        EXPECT_EQ(ChannelCount(), 1);
         EXPECT_EQ(window.Loaders().Count(), 0);
         EXPECT_EQ(window.WaitCursorDepth(), 0);
     }
@@ -265,9 +268,11 @@ TEST_F(OpmlCommandsTest, TenThousandOutlinesArriveAsRowsInOneGo)
     window.DownloadQueue->Clear();
     window.Loaders().StopAll();
     EXPECT_EQ(seen.Text, "Přidáno 10000 kanálů, přeskočeno 0.");
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 10001);
-    EXPECT_EQ(Row(1)->Record.Title, "K0");
-    EXPECT_EQ(Row(10000)->Record.Title, "K9999");
+    ASSERT_EQ(ChannelCount(), 10001);
+    // The folder's channels come first in tree order.
+    EXPECT_EQ(TitleOf(0), "K0");
+    EXPECT_EQ(TitleOf(9999), "K9999");
+    EXPECT_EQ(TitleOf(10000), "Kanál");
     EXPECT_TRUE(window.RssTree->updatesEnabled());
     EXPECT_EQ(window.WaitCursorDepth(), 0);
 }

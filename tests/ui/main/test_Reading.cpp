@@ -63,10 +63,6 @@ protected:
 
     QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
 
-    TArticleRow* ArticleRow(int channel, int article) const
-    {
-        return static_cast<TArticleRow*>(Row(channel)->child(article));
-    }
 
     // Two channels served locally: "Zprávy" with Český/Slovenský/Polský articles (new,
     // unread, read) and "Sport" with two new ones.
@@ -107,7 +103,7 @@ TEST_F(ReadingTest, ShortcutsDriveTheirCommandsAndShowInMenusAndTooltips)
     WriteTwoChannels();
     ShipHelpPage();
     TfRssMain& window = OpenWindow();
-    window.RssTree->setCurrentItem(Row(0)); // a selected channel for the channel commands
+    window.RssTree->setCurrentIndex(RowIndex(0)); // a selected channel for the channel commands
     struct Case {
         QAction* Action;
         QKeySequence Key;
@@ -173,26 +169,26 @@ TEST_F(ReadingTest, KeyboardOpensArticlesAndKeepsTheFocusInTheTree)
     TfRssMain& window = OpenWindow();
     TRssTree* tree = window.RssTree;
     tree->setFocus();
-    tree->setCurrentItem(Row(0), 0, QItemSelectionModel::NoUpdate);
+    tree->selectionModel()->setCurrentIndex(RowIndex(0), QItemSelectionModel::NoUpdate);
 
     // Down onto the first article opens it; the focus stays for the next key.
     QTest::keyClick(tree, Qt::Key_Down);
     ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == Url("/c1"); }, kWaitMs));
     EXPECT_EQ(QApplication::focusWidget(), tree);
-    EXPECT_EQ(ArticleRow(0, 0)->Record.Status, asRead);
+    EXPECT_EQ(ArticleStatus(0, 0), asRead);
 
     // N goes to the next new or unread article (skipping the read one, into the next channel).
     QTest::keyClick(tree, Qt::Key_N);
     ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == Url("/c2"); }, kWaitMs));
     QTest::keyClick(tree, Qt::Key_N);
     ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == Url("/s1"); }, kWaitMs));
-    EXPECT_TRUE(Row(1)->isExpanded());
-    EXPECT_EQ(tree->currentItem(), ArticleRow(1, 0));
+    EXPECT_TRUE(IsExpanded(*Row(1)));
+    EXPECT_EQ(tree->currentIndex(), ArticleIndex(1, 0));
     EXPECT_EQ(QApplication::focusWidget(), tree);
 
     // P goes back to the previous unread one: none is left before it.
     QTest::keyClick(tree, Qt::Key_P);
-    EXPECT_EQ(tree->currentItem(), ArticleRow(1, 0));
+    EXPECT_EQ(tree->currentIndex(), ArticleIndex(1, 0));
 
     // Space opens the current row again (here after navigating elsewhere).
     ASSERT_TRUE(window.CurrentPage()->Navigate2(Url("/c3")));
@@ -203,7 +199,7 @@ TEST_F(ReadingTest, KeyboardOpensArticlesAndKeepsTheFocusInTheTree)
     EXPECT_EQ(QApplication::focusWidget(), tree);
 
     // The mouse still hands the focus to the page.
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(ArticleRow(1, 1)).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(ArticleIndex(1, 1)).center());
     ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == Url("/s2"); }, kWaitMs));
     EXPECT_NE(QApplication::focusWidget(), tree);
 }
@@ -212,7 +208,7 @@ TEST_F(ReadingTest, CountsFollowReadingMergingMarkingAndDeleting)
 {
     WriteTwoChannels();
     TfRssMain& window = OpenWindow();
-    auto counts = [&] { return std::vector<int>{UnreadCount(*Row(0)), UnreadCount(*Row(1))}; };
+    auto counts = [&] { return std::vector<int>{RowIndex(0).data(TChannelItemModel::CountRole).toInt(), RowIndex(1).data(TChannelItemModel::CountRole).toInt()}; };
     EXPECT_EQ(counts(), (std::vector<int>{2, 2}));
     EXPECT_EQ(window.windowTitle(), "(4) Zorvane");
     // A window system adds the program's name to a title that does not end with it.
@@ -229,24 +225,24 @@ TEST_F(ReadingTest, CountsFollowReadingMergingMarkingAndDeleting)
     Server.Add("/sport.xml", testnet::Body(RssFeed("Sport", {{"Tenis", Server.Url("/s3")},
                                                              {"Fotbal", Server.Url("/s1")},
                                                              {"Hokej", Server.Url("/s2")}})));
-    window.RssTree->setCurrentItem(Row(1));
+    window.RssTree->setCurrentIndex(RowIndex(1));
     window.AcActualizeChannel->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return !Row(1)->Record.Pending; }));
+    ASSERT_TRUE(WaitUntil([&] { return !Row(1)->Pending(); }));
     EXPECT_EQ(counts(), (std::vector<int>{2, 2})) << "Tenis new, Hokej unread, Fotbal read";
     EXPECT_EQ(window.windowTitle(), "(4) Zorvane");
 
     // Marking one channel read (Ctrl+M on the selected channel), then deleting the other.
-    window.RssTree->setCurrentItem(Row(1));
+    window.RssTree->setCurrentIndex(RowIndex(1));
     window.AcMarkChannelRead->trigger();
     EXPECT_EQ(counts(), (std::vector<int>{2, 0}));
-    window.RssTree->setCurrentItem(Row(0));
+    window.RssTree->setCurrentIndex(RowIndex(0));
     QTimer::singleShot(0, [] {
         WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Yes)->click();
     });
     window.AcDeleteLink->trigger();
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 1);
+    ASSERT_EQ(ChannelCount(), 1);
     EXPECT_EQ(window.windowTitle(), " Zorvane");
     EXPECT_EQ(window.TrayIcon->toolTip(), "Zorvane");
 }
@@ -275,9 +271,9 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
     EXPECT_EQ(FoldedForSearch("ČESKÝ Den"), FoldedForSearch("cesky den"));
     WriteTwoChannels();
     TfRssMain& window = OpenWindow();
-    Row(0)->setExpanded(false);
-    Row(1)->setExpanded(true);
-    window.RssTree->SetCurrentRowQuietly(Row(1), true);
+    Window->RssTree->setExpanded(RowIndex(0), false);
+    Window->RssTree->setExpanded(RowIndex(1), true);
+    window.RssTree->SetCurrentQuietly(RowIndex(1), true);
     ASSERT_TRUE(WaitUntil([&] { return !window.RssTree->IsAnimating(); }, 5000));
 
     window.AcFilter->trigger();
@@ -287,11 +283,11 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
 
     auto shown = [&](int channel) {
         std::vector<std::string> titles;
-        if (Row(channel)->isHidden())
+        if (IsHidden(RowIndex(channel)))
             return titles;
-        for (int i = 0; i < Row(channel)->childCount(); ++i)
-            if (!Row(channel)->child(i)->isHidden())
-                titles.push_back(ArticleRow(channel, i)->Record.Title().toStdString());
+        for (int i = 0; i < ArticleRowCount(channel); ++i)
+            if (!IsHidden(ArticleIndex(channel, i)))
+                titles.push_back(ArticleTitle(channel, i));
         return titles;
     };
     struct Case {
@@ -314,7 +310,7 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
         EXPECT_EQ(shown(0), c.First);
         EXPECT_EQ(shown(1), c.Second);
         if (*c.Text && !c.First.empty()) {
-            EXPECT_TRUE(Row(0)->isExpanded()) << "a search opens the channels with a match";
+            EXPECT_TRUE(IsExpanded(*Row(0))) << "a search opens the channels with a match";
         }
     }
 
@@ -327,11 +323,11 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
     EXPECT_TRUE(window.FilterBar->isHidden());
     EXPECT_FALSE(window.AcFilter->isChecked());
     EXPECT_EQ(window.CbxView->currentIndex(), 0);
-    EXPECT_FALSE(Row(0)->isHidden());
-    EXPECT_FALSE(Row(0)->isExpanded());
-    EXPECT_TRUE(Row(1)->isExpanded());
+    EXPECT_FALSE(IsHidden(RowIndex(0)));
+    EXPECT_FALSE(IsExpanded(*Row(0)));
+    EXPECT_TRUE(IsExpanded(*Row(1)));
     EXPECT_EQ(shown(0).size(), 3u);
-    EXPECT_EQ(window.RssTree->FirstSelectedRow(), Row(1));
+    EXPECT_EQ(window.RssTree->FirstSelectedIndex(), RowIndex(1));
     EXPECT_TRUE(window.AcEditLink->isEnabled());
 }
 
@@ -340,14 +336,14 @@ TEST_F(ReadingTest, RightClickMakesTheRowUnderThePointerTheMenusTarget)
     WriteTwoChannels();
     TfRssMain& window = OpenWindow();
     TRssTree* tree = window.RssTree;
-    tree->setCurrentItem(Row(0));
-    ASSERT_EQ(tree->FirstSelectedRow(), Row(0));
+    tree->setCurrentIndex(RowIndex(0));
+    ASSERT_EQ(tree->FirstSelectedIndex(), RowIndex(0));
     ASSERT_TRUE(WaitUntil([&] { return !tree->IsAnimating(); }, 5000));
     const QString pageBefore = window.CurrentPage()->LocationURL();
 
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(Row(1)).center());
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(RowIndex(1)).center());
     QTest::qWait(50);
-    EXPECT_EQ(tree->FirstSelectedRow(), Row(1));
+    EXPECT_EQ(tree->FirstSelectedIndex(), RowIndex(1));
     EXPECT_TRUE(window.AcEditLink->isEnabled());
     EXPECT_TRUE(window.AcDeleteLink->isEnabled());
     window.TreeMenu->hide();
@@ -369,10 +365,10 @@ TEST_F(ReadingTest, RightClickMakesTheRowUnderThePointerTheMenusTarget)
     // An article row right-clicked is selected without being opened.
     tree->expandAll();
     ASSERT_TRUE(WaitUntil([&] { return !tree->IsAnimating(); }, 5000));
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(ArticleRow(0, 1)).center());
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(ArticleIndex(0, 1)).center());
     window.TreeMenu->hide();
-    EXPECT_EQ(tree->FirstSelectedRow(), ArticleRow(0, 1));
-    EXPECT_EQ(ArticleRow(0, 1)->Record.Status, asUnread);
+    EXPECT_EQ(tree->FirstSelectedIndex(), ArticleIndex(0, 1));
+    EXPECT_EQ(ArticleStatus(0, 1), asUnread);
     QTest::qWait(200);
     EXPECT_EQ(window.CurrentPage()->LocationURL(), pageBefore);
 }
@@ -409,11 +405,11 @@ TEST_F(ReadingTest, FeedWithoutItemsOrTitleKeepsTheStoredChannel)
     TfRssMain& window = CreateWindow();
     window.AcRefresh->trigger();
     TickUntilFresh();
-    TChannelRow* row = Row(0);
-    EXPECT_FALSE(row->Record.Pending);
-    EXPECT_EQ(row->Record.Title, "Uložený název");
-    ASSERT_EQ(row->childCount(), 2);
-    EXPECT_EQ(ArticleRow(0, 0)->Record.Status, asUnread) << "aged by the merge as every refresh does";
+    TReadingChannel* row = Row(0);
+    EXPECT_FALSE(row->Pending());
+    EXPECT_EQ(row->Channel().ShownTitle(), "Uložený název");
+    ASSERT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*row)), 2);
+    EXPECT_EQ(ArticleStatus(0, 0), asUnread) << "aged by the merge as every refresh does";
     ASSERT_TRUE(CloseWindow());
     const auto saved = ReadDataXml();
     ASSERT_EQ(saved.size(), 1u);
@@ -426,10 +422,10 @@ TEST_F(ReadingTest, ChannelAddedByAddressIsPendingUntilItsFirstResult)
     Server.Add("/novy.xml", testnet::Body(RssFeed("Nový", {{"a", "http://example.cz/a"}})));
     TfRssMain& window = CreateWindow();
     window.AddChannelByUrl(Url("/novy.xml"));
-    EXPECT_TRUE(Row(0)->Record.Pending);
+    EXPECT_TRUE(Row(0)->Pending());
     TickUntilFresh();
-    EXPECT_FALSE(Row(0)->Record.Pending);
-    EXPECT_EQ(Row(0)->Record.Title, "Nový");
+    EXPECT_FALSE(Row(0)->Pending());
+    EXPECT_EQ(TitleOf(0), "Nový");
 }
 
 TEST_F(ReadingTest, FirstWindowTakesMostOfTheScreenCentredAndAStoredOneIsKept)
@@ -556,5 +552,5 @@ TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
     EXPECT_EQ(helpWindows, 1) << "a second Pomoc brings the same help window forward";
     EXPECT_TRUE(helpAddress == "zorvane://help/") << helpAddress.toStdString();
     EXPECT_EQ(window.Pages.size(), 2) << "no page opened behind the dialog";
-    EXPECT_EQ(window.RssTree->ChannelRowCount(), 1) << "the dialog itself was cancelled";
+    EXPECT_EQ(ChannelCount(), 1) << "the dialog itself was cancelled";
 }

@@ -33,9 +33,9 @@ protected:
         WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
     }
 
-    static TArticleStatus RowStatus(TChannelRow* row, int i)
+    TArticleStatus RowStatus(TReadingChannel* row, int i) const
     {
-        return static_cast<TArticleRow*>(row->child(i))->Record.Status;
+        return static_cast<TArticleStatus>(Window->RssTree->IndexOfArticle(*row, i).data(TChannelItemModel::StatusRole).toInt());
     }
 };
 
@@ -52,17 +52,17 @@ TEST_F(RefreshCycleTest, StartWithAutoActualizeRefreshesEveryChannelAndMergesNew
     ASSERT_TRUE(WaitUntil([&] { return FreshRowCount() == 3; }, 20000));
 
     for (int i = 0; i < 3; ++i) {
-        TChannelRow* row = Row(i);
+        TReadingChannel* row = Row(i);
         SCOPED_TRACE(i);
-        EXPECT_EQ(row->Record.Title.toStdString(), std::string("Kanál ") + "abc"[i]);
-        EXPECT_EQ(row->Record.Description, "Popis z kanálu");
-        ASSERT_EQ(row->childCount(), 3);
-        EXPECT_EQ(static_cast<TArticleRow*>(row->child(0))->Record.Title(), "nový");
+        EXPECT_EQ(row->Channel().ShownTitle(), std::string("Kanál ") + "abc"[i]);
+        EXPECT_EQ(row->Channel().Description(), "Popis z kanálu");
+        ASSERT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*row)), 3);
+        EXPECT_EQ(Window->RssTree->IndexOfArticle(*row, 0).data().toString(), "nový");
         EXPECT_EQ(RowStatus(row, 0), asNew);
         EXPECT_EQ(RowStatus(row, 1), asUnread) << "the earlier new article is unread now";
         EXPECT_EQ(RowStatus(row, 2), asRead);
-        EXPECT_TRUE(row->isExpanded());
-        EXPECT_EQ(row->Record.Channel->RssLink(), Server.Url(std::string("/") + "abc"[i] + ".xml"));
+        EXPECT_TRUE(IsExpanded(*row));
+        EXPECT_EQ(row->Channel().RssLink(), Server.Url(std::string("/") + "abc"[i] + ".xml"));
     }
     // The indicator goes off at the first tick with an empty table.
     ASSERT_TRUE(WaitUntil([&] { return !window.QueueGauge->isEnabled(); }, 5000));
@@ -77,7 +77,7 @@ TEST_F(RefreshCycleTest, RefreshMarksEveryRowPendingAndPressedTwiceAppliesEachCh
     TfRssMain& window = CreateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_FALSE(window.QueueGauge->isEnabled());
-    window.UpdateChannelNode(Row(0)->Record.Id, std::make_unique<TXMLChannel>("x", "", "", "")); // fresh lamp
+    window.UpdateChannelNode(Row(0)->Id(), std::make_unique<TXMLChannel>("x", "", "", "")); // fresh lamp
     ASSERT_EQ(FreshRowCount(), 1);
 
     window.AcRefresh->trigger();
@@ -112,21 +112,21 @@ TEST_F(RefreshCycleTest, RefreshOfTheSelectedChannelTwiceDownloadsAndAppliesOnce
     EXPECT_EQ(window.Loaders().Count(), 0) << "no row selected: nothing is requested";
     EXPECT_FALSE(window.QueueGauge->isEnabled());
 
-    window.RssTree->setCurrentItem(Row(1));
+    window.RssTree->setCurrentIndex(RowIndex(1));
     window.AcActualizeChannel->trigger();
     window.AcActualizeChannel->trigger();
-    EXPECT_TRUE(Row(1)->Record.Pending);
+    EXPECT_TRUE(Row(1)->Pending());
     EXPECT_TRUE(window.QueueGauge->isEnabled());
     window.UpdateTimer->stop();
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
         window.UpdateTimer->stop();
-        return !Row(1)->Record.Pending && window.Loaders().Count() == 0;
+        return !Row(1)->Pending() && window.Loaders().Count() == 0;
     }));
     EXPECT_EQ(Server.Hits("/b.xml"), 1);
-    EXPECT_EQ(Row(1)->Record.Title, "Pomalý");
+    EXPECT_EQ(TitleOf(1), "Pomalý");
     EXPECT_EQ(RowStatus(Row(1), 0), asNew);
-    EXPECT_TRUE(Row(0)->Record.Pending && Row(2)->Record.Pending);
+    EXPECT_TRUE(Row(0)->Pending() && Row(2)->Pending());
     EXPECT_EQ(Server.Hits("/a.xml") + Server.Hits("/c.xml"), 0);
 }
 
@@ -140,21 +140,21 @@ TEST_F(RefreshCycleTest, ErrorPageShowsTheErrorAndLateResultOfADeletedChannelCha
     TfRssMain& window = CreateWindow();
 
     window.AcRefresh->trigger();
-    const std::int32_t deletedId = Row(2)->Record.Id;
-    window.RssTree->DeleteChannelRow(Row(2));
+    const std::int32_t deletedId = Row(2)->Id();
+    window.Reading->RemoveChannel(*Row(2));
     window.UpdateTimer->stop();
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
         window.UpdateTimer->stop();
         return Server.Hits("/c.xml") == 1 && window.Loaders().Count() == 0;
     }));
-    EXPECT_EQ(window.RssTree->ChannelRowCount(), 2) << "the deleted channel does not come back";
-    EXPECT_EQ(window.FindChannelNode(deletedId), nullptr);
-    EXPECT_FALSE(Row(0)->Record.Pending);
-    EXPECT_EQ(Row(0)->Record.Error, (TRefreshError{TRefreshFailure::HttpStatus, 404})) << "an error page is not applied";
-    EXPECT_EQ(Row(0)->Record.Title, "Uložený a");
-    EXPECT_EQ(Row(0)->childCount(), 2);
-    EXPECT_FALSE(Row(1)->Record.Pending);
+    EXPECT_EQ(ChannelCount(), 2) << "the deleted channel does not come back";
+    EXPECT_EQ(window.FindChannel(deletedId), nullptr);
+    EXPECT_FALSE(Row(0)->Pending());
+    EXPECT_EQ(Row(0)->FailureText(), RefreshErrorText({TRefreshFailure::HttpStatus, 404}).toStdString()) << "an error page is not applied";
+    EXPECT_EQ(TitleOf(0), "Uložený a");
+    EXPECT_EQ(ArticleRowCount(0), 2);
+    EXPECT_FALSE(Row(1)->Pending());
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -236,12 +236,12 @@ TEST_F(RefreshCycleTest, FeedOfTwoHundredThousandItemsIsMergedAndTheWindowStaysU
     // The window keeps working: its loop turns on, and the channel holds what a start keeps.
     const int ticksWhenApplied = ticks;
     EXPECT_TRUE(WaitUntil([&] { return ticks > ticksWhenApplied + 3; }, 10000));
-    const TXMLChannel& stored = *Row(0)->Record.Channel;
+    const TXMLChannel& stored = Row(0)->Channel();
     EXPECT_EQ(stored.ArticleCount(), TDesktop::ArticleLoadLimit + 1);
     EXPECT_EQ(stored.Article(0)->Title(), "Článek 0");
     EXPECT_EQ(stored.Article(stored.ArticleCount() - 1)->Status(), asRead);
-    EXPECT_EQ(Row(0)->childCount(), MaxArticleRows);
-    window.RssTree->setCurrentItem(Row(0)->child(1));
-    EXPECT_EQ(window.RssTree->currentItem(), Row(0)->child(1));
+    EXPECT_EQ(ArticleRowCount(0), MaxShownArticles);
+    window.RssTree->setCurrentIndex(ArticleIndex(0, 1));
+    EXPECT_EQ(window.RssTree->currentIndex(), ArticleIndex(0, 1));
     EXPECT_TRUE(Errors.empty());
 }

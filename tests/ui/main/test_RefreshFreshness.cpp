@@ -42,9 +42,9 @@ protected:
         }, boundMs));
     }
 
-    static TArticleStatus RowStatus(TChannelRow* row, int i)
+    TArticleStatus RowStatus(TReadingChannel* row, int i) const
     {
-        return static_cast<TArticleRow*>(row->child(i))->Record.Status;
+        return static_cast<TArticleStatus>(Window->RssTree->IndexOfArticle(*row, i).data(TChannelItemModel::StatusRole).toInt());
     }
 
     std::string Feed(const std::string& name, int items = 1)
@@ -69,22 +69,24 @@ TEST_F(RefreshFreshnessTest, ScheduleRequestsDueChannelsOnlyAndCountsFromTheirLa
         Server.Add(std::string("/") + name + ".xml", testnet::Body(Feed(name)));
     WriteDataXml({{"A", Server.Url("/a.xml"), {}}, {"B", Server.Url("/b.xml"), {}}, {"C", Server.Url("/c.xml"), {}}});
     TfRssMain& window = CreateWindowOnTestClock();
-    TXMLChannel& a = *Row(0)->Record.Channel;
-    TXMLChannel& b = *Row(1)->Record.Channel;
-    TXMLChannel& c = *Row(2)->Record.Channel;
-    a.SetAutoLoad(1);  // 5 minutes, refreshed 10 minutes ago: overdue
-    a.SetLastRefresh(T0 - 10 * Minute);
-    b.SetAutoLoad(0);  // off
-    c.SetAutoLoad(5);  // 1 hour, refreshed 10 minutes ago
-    c.SetLastRefresh(T0 - 10 * Minute);
+    const TXMLChannel& a = Row(0)->Channel();
+    window.Reading->ChangeChannel(*Row(0), [&](TXMLChannel& stored) {
+        stored.SetAutoLoad(1); // 5 minutes, refreshed 10 minutes ago: overdue
+        stored.SetLastRefresh(T0 - 10 * Minute);
+    });
+    window.Reading->ChangeChannel(*Row(1), [](TXMLChannel& stored) { stored.SetAutoLoad(0); }); // off
+    window.Reading->ChangeChannel(*Row(2), [&](TXMLChannel& stored) {
+        stored.SetAutoLoad(5); // 1 hour, refreshed 10 minutes ago
+        stored.SetLastRefresh(T0 - 10 * Minute);
+    });
 
     Now = T0 + TRefreshScheduler::StartSpreadSeconds;  // the start's spread has passed
     window.ScheduleTimerTimer();
-    EXPECT_TRUE(Row(0)->Record.Pending);
-    EXPECT_TRUE(window.Loaders().Contains(Row(0)->Record.Id));
+    EXPECT_TRUE(Row(0)->Pending());
+    EXPECT_TRUE(window.Loaders().Contains(Row(0)->Id()));
     EXPECT_EQ(window.Loaders().Count(), 1);
     TickUntilPoolEmpty();
-    EXPECT_EQ(Row(0)->Record.Title, "Kanál a");
+    EXPECT_EQ(TitleOf(0), "Kanál a");
     EXPECT_EQ(a.LastRefresh(), Now) << "the refresh time comes from the schedule's clock";
     EXPECT_EQ(Server.Hits("/a.xml"), 1);
 
@@ -98,9 +100,9 @@ TEST_F(RefreshFreshnessTest, ScheduleRequestsDueChannelsOnlyAndCountsFromTheirLa
     EXPECT_EQ(Server.Hits("/a.xml"), 2);
 
     // A code edited while the program runs counts at once: "B" was never refreshed.
-    b.SetAutoLoad(2);
+    window.Reading->ChangeChannel(*Row(1), [](TXMLChannel& stored) { stored.SetAutoLoad(2); });
     window.ScheduleTimerTimer();
-    EXPECT_TRUE(window.Loaders().Contains(Row(1)->Record.Id));
+    EXPECT_TRUE(window.Loaders().Contains(Row(1)->Id()));
     TickUntilPoolEmpty();
     EXPECT_EQ(Server.Hits("/b.xml"), 1);
     EXPECT_EQ(Server.Hits("/c.xml"), 0);
@@ -125,7 +127,7 @@ TEST_F(RefreshFreshnessTest, ChannelsOverdueAtStartComeWithinTheFirstMinuteNotAl
     WriteDataXml(channels);
     TfRssMain& window = CreateWindowOnTestClock();
     for (int i = 0; i < 12; ++i)
-        Row(i)->Record.Channel->SetAutoLoad(1);  // never refreshed: all overdue
+        Window->Reading->ChangeChannel(*Row(i), [&](TXMLChannel& stored) { stored.SetAutoLoad(1); });  // never refreshed: all overdue
 
     std::vector<int> requested;
     for (Now = T0; Now <= T0 + TRefreshScheduler::StartSpreadSeconds; Now += 5) {
@@ -150,7 +152,7 @@ TEST_F(RefreshFreshnessTest, ManualRefreshAndScheduleNeverAbandonEachOthersDownl
     WriteDataXml({{"A", Server.Url("/a.xml"), {}}, {"B", Server.Url("/b.xml"), {}}});
     TfRssMain& window = CreateWindowOnTestClock();
     for (int i = 0; i < 2; ++i)
-        Row(i)->Record.Channel->SetAutoLoad(1);
+        Window->Reading->ChangeChannel(*Row(i), [&](TXMLChannel& stored) { stored.SetAutoLoad(1); });
     Now = T0 + TRefreshScheduler::StartSpreadSeconds;
 
     // The user's refresh runs; the schedule finds both due and leaves the downloads alone.
@@ -170,8 +172,8 @@ TEST_F(RefreshFreshnessTest, ManualRefreshAndScheduleNeverAbandonEachOthersDownl
     window.AcRefresh->trigger();
     TickUntilPoolEmpty();
     EXPECT_EQ(Server.Hits("/a.xml"), 3);
-    EXPECT_FALSE(Row(0)->Record.Pending);
-    EXPECT_FALSE(Row(1)->Record.Pending);
+    EXPECT_FALSE(Row(0)->Pending());
+    EXPECT_FALSE(Row(1)->Pending());
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -185,7 +187,7 @@ TEST_F(RefreshFreshnessTest, ResultsLandingWhileADialogIsOpenAreAllApplied)
     WriteDataXml(channels);
     TfRssMain& window = CreateWindowOnTestClock();
     for (int i = 0; i < 6; ++i)
-        Row(i)->Record.Channel->SetAutoLoad(1);
+        Window->Reading->ChangeChannel(*Row(i), [&](TXMLChannel& stored) { stored.SetAutoLoad(1); });
     Now = T0 + TRefreshScheduler::StartSpreadSeconds;
     window.ScheduleTimerTimer();
     window.CreateDialogs();
@@ -209,8 +211,8 @@ TEST_F(RefreshFreshnessTest, ResultsLandingWhileADialogIsOpenAreAllApplied)
     closer.stop();
     EXPECT_EQ(freshWhileOpen, 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(Row(i)->Record.Title.toStdString(), "Kanál d" + std::to_string(i));
-        EXPECT_EQ(Row(i)->childCount(), 1);
+        EXPECT_EQ(TitleOf(i), "Kanál d" + std::to_string(i));
+        EXPECT_EQ(ArticleRowCount(i), 1);
     }
     EXPECT_TRUE(Errors.empty());
 }
@@ -233,10 +235,10 @@ TEST_F(RefreshFreshnessTest, UnchangedFeedAnswers304AndKeepsTheArticlesAsTheyAre
     // The first refresh downloads in full and keeps the validators.
     window.AcRefresh->trigger();
     TickUntilPoolEmpty();
-    TXMLChannel& a = *Row(0)->Record.Channel;
+    const TXMLChannel& a = Row(0)->Channel();
     EXPECT_EQ(a.ETag(), "\"v7\"");
     EXPECT_EQ(a.LastModified(), "Sat, 12 Dec 2026 10:00:00 GMT");
-    ASSERT_EQ(Row(0)->childCount(), 2);
+    ASSERT_EQ(ArticleRowCount(0), 2);
     EXPECT_EQ(RowStatus(Row(0), 0), asNew);
     EXPECT_EQ(RowStatus(Row(1), 0), asNew);
 
@@ -246,9 +248,9 @@ TEST_F(RefreshFreshnessTest, UnchangedFeedAnswers304AndKeepsTheArticlesAsTheyAre
     EXPECT_EQ(Server.LastRequest("/a.xml")->Header("if-none-match"), "\"v7\"");
     EXPECT_EQ(Server.LastRequest("/a.xml")->Header("if-modified-since"), "Sat, 12 Dec 2026 10:00:00 GMT");
     EXPECT_EQ(Server.Hits("/a.xml"), 2) << "a 304 is not retried";
-    EXPECT_FALSE(Row(0)->Record.Pending);
-    EXPECT_FALSE(Row(0)->Record.Error.Failed());
-    EXPECT_EQ(ChannelLamp(window.RssTree->Icons(), Row(0)->Record).cacheKey(), window.RssTree->Icons().Fresh.cacheKey());
+    EXPECT_FALSE(Row(0)->Pending());
+    EXPECT_TRUE(Row(0)->FailureText().empty());
+    EXPECT_EQ(ChannelLamp(window.RssTree->Icons(), Row(0)->Lamp()).cacheKey(), window.RssTree->Icons().Fresh.cacheKey());
     EXPECT_EQ(RowStatus(Row(0), 0), asNew) << "nothing merged: the new articles stay new";
     EXPECT_EQ(a.LastRefresh(), Now);
     EXPECT_EQ(a.ETag(), "\"v7\"");
@@ -280,7 +282,7 @@ TEST_F(RefreshFreshnessTest, OneTickAppliesManyFinishedResults)
     window.UpdateTimer->stop();
     ASSERT_TRUE(WaitUntil([&] {
         for (int i = 0; i < 20; ++i)
-            if (!window.Loaders().IsFinished(Row(i)->Record.Id))
+            if (!window.Loaders().IsFinished(Row(i)->Id()))
                 return false;
         return true;
     }));
@@ -307,7 +309,7 @@ TEST_F(RefreshFreshnessTest, StalledServerHoldsUpNoneOfTheOtherChannels)
     window.AcRefresh->trigger();
     // The real timer applies them.
     EXPECT_TRUE(WaitUntil([&] { return FreshRowCount() == 10; }, 8000)) << "a stalled transfer waits 90 s";
-    EXPECT_TRUE(Row(0)->Record.Pending && Row(1)->Record.Pending);
+    EXPECT_TRUE(Row(0)->Pending() && Row(1)->Pending());
     stalled.ReleaseStalls();
 }
 
@@ -343,24 +345,24 @@ TEST_F(RefreshFreshnessTest, FailedRefreshShowsTheErrorLampAndSaysWhyInTheHint)
     const TTreeIcons& icons = window.RssTree->Icons();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        TRssChannel& record = Row(i)->Record;
-        EXPECT_FALSE(record.Pending);
-        EXPECT_EQ(record.Error, cases[i].error);
-        EXPECT_EQ(ChannelLamp(icons, record).cacheKey(), icons.Failed.cacheKey());
-        EXPECT_EQ(TRssTree::HintText(Row(i)), cases[i].hint);
+        const TReadingChannel& channel = *Row(i);
+        EXPECT_FALSE(channel.Pending());
+        EXPECT_EQ(channel.FailureText(), RefreshErrorText(cases[i].error).toStdString());
+        EXPECT_EQ(ChannelLamp(icons, channel.Lamp()).cacheKey(), icons.Failed.cacheKey());
+        EXPECT_EQ(TRssTree::HintText(RowIndex(i)), cases[i].hint);
     }
-    EXPECT_EQ(ChannelLamp(icons, Row(3)->Record).cacheKey(), icons.Fresh.cacheKey());
+    EXPECT_EQ(ChannelLamp(icons, Row(3)->Lamp()).cacheKey(), icons.Fresh.cacheKey());
     EXPECT_EQ(window.StatusText->text(), "Aktualizován 1 kanál, 3 s chybou");
 
     // Requested again, the row waits with the pending lamp; a success clears the error.
     Server.Add("/missing.xml", testnet::Body(Feed("zpět")));
-    window.RssTree->setCurrentItem(Row(0));
+    window.RssTree->setCurrentIndex(RowIndex(0));
     window.AcActualizeChannel->trigger();
-    EXPECT_EQ(ChannelLamp(icons, Row(0)->Record).cacheKey(), icons.Pending.cacheKey());
-    EXPECT_EQ(TRssTree::HintText(Row(0)), "Popis 1");
+    EXPECT_EQ(ChannelLamp(icons, Row(0)->Lamp()).cacheKey(), icons.Pending.cacheKey());
+    EXPECT_EQ(TRssTree::HintText(RowIndex(0)), "Popis 1");
     TickUntilPoolEmpty();
-    EXPECT_FALSE(Row(0)->Record.Error.Failed());
-    EXPECT_EQ(ChannelLamp(icons, Row(0)->Record).cacheKey(), icons.Fresh.cacheKey());
+    EXPECT_TRUE(Row(0)->FailureText().empty());
+    EXPECT_EQ(ChannelLamp(icons, Row(0)->Lamp()).cacheKey(), icons.Fresh.cacheKey());
     EXPECT_TRUE(Errors.empty());
 }
 

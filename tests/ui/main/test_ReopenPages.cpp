@@ -137,7 +137,7 @@ TEST_F(ReopenPagesTest, ThreePagesComeBackInOrderTheActiveOneLoadedTheOthersWhen
     TfRssMain& window = OpenWindow();
     ASSERT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs));
     ASSERT_TRUE(Load(window.Pages.at(0), Url("/a")));
-    ASSERT_TRUE(Load(window.NewBrowserPage(), ChannelPageAddress(Row(1)->Record.Id).toString()));
+    ASSERT_TRUE(Load(window.NewBrowserPage(), ChannelPageAddress(Row(1)->Id()).toString()));
     ASSERT_TRUE(Load(window.NewBrowserPage(), Url("/c")));
     window.TabSet->setCurrentIndex(1);
     ASSERT_TRUE(WaitUntil([&] { return Captions() == QStringList{"Stránka A", "Druhý", "Stránka C"}; }, kWaitMs))

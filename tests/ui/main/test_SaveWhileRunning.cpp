@@ -104,10 +104,10 @@ TEST_F(SaveWhileRunningTest, AnOpenedArticleIsInDataXmlShortlyWhileTheWindowStay
 {
     WriteDataXml(TwoChannels());
     TfRssMain& window = CreateWindow();
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 2);
+    ASSERT_EQ(ChannelCount(), 2);
 
-    window.RssTree->setCurrentItem(Row(1)->child(0)); // Fotbal, opened as a click opens it
-    ASSERT_EQ(Row(1)->Record.Channel->Article(0)->Status(), asRead);
+    window.RssTree->setCurrentIndex(ArticleIndex(1, 0)); // Fotbal, opened as a click opens it
+    ASSERT_EQ(Row(1)->Channel().Article(0)->Status(), asRead);
 
     // The real timer on the real clock: two seconds after the change, plus the writing.
     ASSERT_TRUE(WaitUntil(
@@ -150,8 +150,8 @@ TEST_F(SaveWhileRunningTest, EveryChangeOfTheChannelsIsSavedWithoutTheClose)
          [&](TfRssMain& w) { w.MarkReadByUrl(Link("/c2")); },
          [](const auto& saved) { EXPECT_EQ(Statuses(*saved[0]), (std::vector<TArticleStatus>{asNew, asRead})); }},
         {"a channel marked read",
-         [](TfRssMain& w) {
-             w.RssTree->setCurrentItem(w.RssTree->ChannelRowAt(1));
+         [this](TfRssMain& w) {
+             w.RssTree->setCurrentIndex(RowIndex(1));
              w.AcMarkChannelRead->trigger();
          },
          [](const auto& saved) {
@@ -171,8 +171,8 @@ TEST_F(SaveWhileRunningTest, EveryChangeOfTheChannelsIsSavedWithoutTheClose)
              EXPECT_EQ(saved[2]->RssLink(), Server.Url("/novy.xml"));
          }},
         {"a channel deleted",
-         [](TfRssMain& w) {
-             w.RssTree->setCurrentItem(w.RssTree->ChannelRowAt(0));
+         [this](TfRssMain& w) {
+             w.RssTree->setCurrentIndex(RowIndex(0));
              OnNextModal([](QWidget* modal) { PressInMessageBox(modal, QMessageBox::Yes); });
              w.AcDeleteLink->trigger();
          },
@@ -182,7 +182,7 @@ TEST_F(SaveWhileRunningTest, EveryChangeOfTheChannelsIsSavedWithoutTheClose)
          }},
         {"a channel edited in its dialog",
          [&](TfRssMain& w) {
-             w.RssTree->setCurrentItem(w.RssTree->ChannelRowAt(1));
+             w.RssTree->setCurrentIndex(RowIndex(1));
              OnNextModal([&w, this](QWidget*) {
                  w.fNewChannel->EdChannelName->setText(QString::fromStdString(Server.Url("/sport2.xml")));
                  w.fNewChannel->TrackBar->setValue(4);
@@ -204,10 +204,10 @@ TEST_F(SaveWhileRunningTest, EveryChangeOfTheChannelsIsSavedWithoutTheClose)
              EXPECT_EQ(saved[2]->RssLink(), Server.Url("/opml.xml"));
          }},
         {"a refresh applied",
-         [](TfRssMain& w) {
-             w.RssTree->setCurrentItem(w.RssTree->ChannelRowAt(0));
+         [this](TfRssMain& w) {
+             w.RssTree->setCurrentIndex(RowIndex(0));
              w.AcActualizeChannel->trigger();
-             ASSERT_TRUE(WaitUntil([&] { return !w.RssTree->ChannelRowAt(0)->Record.Pending; }));
+             ASSERT_TRUE(WaitUntil([&] { return !Row(0)->Pending(); }));
          },
          [](const auto& saved) {
              EXPECT_EQ(saved[0]->Title(), "Zprávy dne");
@@ -221,7 +221,7 @@ TEST_F(SaveWhileRunningTest, EveryChangeOfTheChannelsIsSavedWithoutTheClose)
         SCOPED_TRACE(c.What);
         WriteDataXml(TwoChannels());
         TfRssMain& window = CreateWindowOnTestClock();
-        ASSERT_EQ(window.RssTree->ChannelRowCount(), 2);
+        ASSERT_EQ(ChannelCount(), 2);
         c.Change(window);
         ASSERT_TRUE(SaveAfter(TSaveSchedule::QuietMs));
         const auto saved = ReadDataXml();
@@ -306,7 +306,7 @@ TEST_F(SaveWhileRunningTest, NoSaveRunsBeforeTheWholeDataXmlHasBeenRead)
     TfRssMain& window = CreateWindowOnTestClock();
     // The rest of the file is taken from the event loop, which has not run yet.
     ASSERT_TRUE(window.ChannelLoadRunning());
-    ASSERT_GT(window.RssTree->ChannelRowCount(), 0);
+    ASSERT_GT(ChannelCount(), 0);
     window.MarkReadByUrl("http://example.cz/0");
     SaveClockMs += TSaveSchedule::QuietMs;
     window.SaveTimerTimer();
@@ -360,8 +360,10 @@ TEST_F(SaveWhileRunningTest, ASaveWhileTheWindowRunsKeepsTheFolders)
     }
     TfRssMain& window = CreateWindowOnTestClock();
     ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 2);
-    window.RssTree->setCurrentItem(Row(0)->child(0)); // Fotbal: the folder comes first in the file
+    ASSERT_EQ(ChannelCount(), 2);
+    // Fotbal visited (its channel comes first in the file: the folder does). Its row stays
+    // where it is, inside the closed folder.
+    window.MarkReadByUrl(Link("/s1"));
     ASSERT_TRUE(SaveAfter(TSaveSchedule::QuietMs));
 
     TDesktop desktop(DataFile().toStdString());

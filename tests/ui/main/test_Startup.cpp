@@ -37,11 +37,11 @@ TEST_F(StartupTest, CloseWritesDataXmlAndSettingsAndARestartShowsTheSameTree)
     NoAutoActualize();
     WriteDataXml(TwoChannels());
     TfRssMain& window = CreateWindow();
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 2);
-    EXPECT_EQ(Row(0)->Record.Title, "První");
-    EXPECT_EQ(Row(0)->Record.Id, 1);
-    EXPECT_EQ(Row(1)->Record.Id, 2);
-    EXPECT_TRUE(Row(0)->Record.Pending && Row(1)->Record.Pending) << "rows stay pending without AutoActualize";
+    ASSERT_EQ(ChannelCount(), 2);
+    EXPECT_EQ(TitleOf(0), "První");
+    EXPECT_EQ(Row(0)->Id(), 1);
+    EXPECT_EQ(Row(1)->Id(), 2);
+    EXPECT_TRUE(Row(0)->Pending() && Row(1)->Pending()) << "rows stay pending without AutoActualize";
     EXPECT_EQ(window.Loaders().Count(), 0) << "nothing is requested without AutoActualize";
     EXPECT_FALSE(window.FirstRunPending);
     EXPECT_TRUE(QDir(Home.path() + "/Loaded").exists());
@@ -49,7 +49,7 @@ TEST_F(StartupTest, CloseWritesDataXmlAndSettingsAndARestartShowsTheSameTree)
     window.MarkReadByUrl("http://example.cz/p2");
     Data->SetStoredValue("FontSize", 2);
     ASSERT_TRUE(CloseWindow());
-    EXPECT_EQ(window.RssTree->ChannelRowCount(), 0) << "the tree is cleared after saving";
+    EXPECT_EQ(ChannelCount(), 0) << "the tree is cleared after saving";
 
     const auto saved = ReadDataXml();
     ASSERT_EQ(saved.size(), 2u);
@@ -66,14 +66,14 @@ TEST_F(StartupTest, CloseWritesDataXmlAndSettingsAndARestartShowsTheSameTree)
     DestroyWindow();
     TfRssMain& again = CreateWindow();
     EXPECT_EQ(again.FontSize, 2);
-    ASSERT_EQ(again.RssTree->ChannelRowCount(), 2);
-    EXPECT_EQ(Row(0)->Record.Title, "První");
-    EXPECT_EQ(Row(1)->Record.Title, "Druhý");
-    ASSERT_EQ(Row(0)->childCount(), 2);
-    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(0))->Record.Status, asNew);
-    EXPECT_EQ(static_cast<TArticleRow*>(Row(0)->child(1))->Record.Status, asRead);
-    EXPECT_TRUE(Row(0)->isExpanded()) << "a stored new article opens its row";
-    EXPECT_FALSE(Row(1)->isExpanded());
+    ASSERT_EQ(ChannelCount(), 2);
+    EXPECT_EQ(TitleOf(0), "První");
+    EXPECT_EQ(TitleOf(1), "Druhý");
+    ASSERT_EQ(ArticleRowCount(0), 2);
+    EXPECT_EQ(ArticleStatus(0, 0), asNew);
+    EXPECT_EQ(ArticleStatus(0, 1), asRead);
+    EXPECT_TRUE(IsExpanded(*Row(0))) << "a stored new article opens its row";
+    EXPECT_FALSE(IsExpanded(*Row(1)));
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -95,16 +95,16 @@ TEST_F(StartupTest, ABigStoreShowsEveryChannelInOrderOnceTheLoadHasEnded)
     WriteDataXml(ManyChannels(1500));
     ASSERT_GT(QFileInfo(DataFile()).size(), TfRssMain::WholeLoadBytes);
     TfRssMain& window = CreateWindow();
-    EXPECT_GT(window.RssTree->ChannelRowCount(), 0) << "the window comes up with rows";
+    EXPECT_GT(ChannelCount(), 0) << "the window comes up with rows";
     ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 1500);
+    ASSERT_EQ(ChannelCount(), 1500);
     for (int i = 0; i < 1500; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Row(i)->Record.Id, i + 1);
-        EXPECT_EQ(Row(i)->Record.Title.toStdString(), "Kanál " + std::to_string(i));
-        ASSERT_EQ(Row(i)->childCount(), 2);
-        EXPECT_EQ(static_cast<TArticleRow*>(Row(i)->child(1))->Record.Title().toStdString(), "b" + std::to_string(i));
-        EXPECT_EQ(Row(i)->isExpanded(), i % 50 == 0) << "only a channel with a new article opens";
+        EXPECT_EQ(Row(i)->Id(), i + 1);
+        EXPECT_EQ(TitleOf(i), "Kanál " + std::to_string(i));
+        ASSERT_EQ(ArticleRowCount(i), 2);
+        EXPECT_EQ(ArticleTitle(i, 1), "b" + std::to_string(i));
+        EXPECT_EQ(IsExpanded(*Row(i)), i % 50 == 0) << "only a channel with a new article opens";
     }
     EXPECT_EQ(window.windowTitle(), "(1530) Zorvane") << "the counts cover every channel";
     EXPECT_TRUE(Errors.empty());
@@ -136,7 +136,7 @@ TEST_F(StartupTest, AStoreThatBreaksAfterTheFirstScreenfulEndsEmptyAndKeptAside)
     }
     TfRssMain& window = CreateWindow();
     ASSERT_TRUE(WaitUntil([&] { return !window.ChannelLoadRunning(); }));
-    EXPECT_EQ(window.RssTree->ChannelRowCount(), 0) << "none of an unreadable file's channels is used";
+    EXPECT_EQ(ChannelCount(), 0) << "none of an unreadable file's channels is used";
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].contains("odložen"));
     EXPECT_FALSE(Desktop->KeptAsideFileName().empty());
@@ -156,7 +156,7 @@ TEST_F(StartupTest, UnreadableDataXmlIsShownKeptAsideAndTheTreeStartsEmpty)
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].contains("data.xml"));
     EXPECT_TRUE(Errors[0].contains("odložen"));
-    EXPECT_EQ(window.RssTree->ChannelRowCount(), 0);
+    EXPECT_EQ(ChannelCount(), 0);
     EXPECT_FALSE(window.Loading);
     EXPECT_EQ(window.Loaders().Count(), 0) << "no carried-over address and no refresh after the failure";
     EXPECT_EQ(Data->Links.size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(StartupTest, DataXmlThatCannotBeWrittenKeepsTheWindowOpenUntilItCan)
     EXPECT_FALSE(CloseWindow());
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.RssTree->ChannelRowCount(), 2);
+    EXPECT_EQ(ChannelCount(), 2);
 
     ASSERT_TRUE(QDir(blocker).removeRecursively());
     EXPECT_TRUE(CloseWindow());
@@ -197,19 +197,19 @@ TEST_F(StartupTest, CarriedOverLinksBecomeChannelsAndOnlyTheyAreDownloaded)
     WriteSettings([&](TData& data) { data.Links = {Server.Url("/a.xml"), Server.Url("/b.xml")}; });
 
     TfRssMain& window = CreateWindow();
-    ASSERT_EQ(window.RssTree->ChannelRowCount(), 4);
-    EXPECT_EQ(Row(2)->Record.Title.toStdString(), Server.Url("/a.xml"));
-    EXPECT_EQ(Row(3)->Record.Description, "Neznámý");
-    EXPECT_TRUE(Row(2)->Record.Pending) << "a new channel's lamp is dark until its download";
-    EXPECT_TRUE(Row(0)->Record.Pending);
+    ASSERT_EQ(ChannelCount(), 4);
+    EXPECT_EQ(TitleOf(2), Server.Url("/a.xml"));
+    EXPECT_EQ(Row(3)->Channel().Description(), "Neznámý");
+    EXPECT_TRUE(Row(2)->Pending()) << "a new channel's lamp is dark until its download";
+    EXPECT_TRUE(Row(0)->Pending());
     EXPECT_TRUE(Data->Links.empty());
     EXPECT_FALSE(window.FirstRunPending);
 
     ASSERT_TRUE(WaitUntil([&] {
         window.UpdateTimerTimer();
-        return Row(2)->Record.Title == "Kanál A" && Row(3)->Record.Title == "Kanál B";
+        return TitleOf(2) == "Kanál A" && TitleOf(3) == "Kanál B";
     }));
-    EXPECT_FALSE(Row(2)->Record.Pending || Row(3)->Record.Pending);
+    EXPECT_FALSE(Row(2)->Pending() || Row(3)->Pending());
     EXPECT_EQ(Server.Hits("/one.xml") + Server.Hits("/two.xml"), 0) << "AutoActualize is skipped for this start";
 
     ASSERT_TRUE(CloseWindow());

@@ -19,14 +19,23 @@ protected:
         WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
     }
 
-    TChannelRow* AddChannel(const std::vector<TArticleStatus>& statuses, const std::string& description = "popis")
+    TReadingChannel* AddChannel(const std::vector<TArticleStatus>& statuses, const std::string& description = "popis")
     {
         auto channel = std::make_unique<TXMLChannel>("Kanál", "http://example.cz/", description, "http://example.cz/rss");
         for (size_t i = 0; i < statuses.size(); ++i)
             channel->AddArticle("Článek " + std::to_string(i), "http://example.cz/" + std::to_string(i), "", statuses[i]);
-        TChannelRow* row = Window->UpdateChannelNode(-1, std::move(channel));
-        row->setExpanded(true);
+        TReadingChannel* row = Window->UpdateChannelNode(-1, std::move(channel));
+        Window->RssTree->expand(Window->RssTree->IndexOf(*row));
         return row;
+    }
+
+    QRect RectOf(const TReadingChannel& channel) const
+    {
+        return Window->RssTree->visualRect(Window->RssTree->IndexOf(channel));
+    }
+    QRect RectOf(const TReadingChannel& channel, int article) const
+    {
+        return Window->RssTree->visualRect(Window->RssTree->IndexOfArticle(channel, article));
     }
 
     QImage Paint() const
@@ -76,49 +85,49 @@ TEST_F(TreePaintingTest, RowHeightsFollowFontSizeAndChangeAtOnceAfterTheSettingC
         SCOPED_TRACE(h.FontSize);
         WriteSettings([&](TData& data) { data.SetStoredValue("FontSize", h.FontSize); });
         CreateWindow();
-        TChannelRow* row = AddChannel({asNew, asRead});
+        TReadingChannel* row = AddChannel({asNew, asRead});
         QCoreApplication::processEvents();
         EXPECT_EQ(Window->FontSize, h.FontSize);
-        EXPECT_EQ(Window->RssTree->visualItemRect(row).height(), h.Channel);
-        EXPECT_EQ(Window->RssTree->visualItemRect(row->child(1)).height(), h.Article);
+        EXPECT_EQ(RectOf(*row).height(), h.Channel);
+        EXPECT_EQ(RectOf(*row, 1).height(), h.Article);
         EXPECT_EQ(Window->RssTree->RowFont(false, false).pointSize(), h.FontSize + 7);
         DestroyWindow();
     }
 
     WriteSettings([](TData& data) { data.SetStoredValue("FontSize", 0); });
     CreateWindow();
-    TChannelRow* row = AddChannel({asNew, asRead});
+    TReadingChannel* row = AddChannel({asNew, asRead});
     // What the settings dialog does on OK with "Velké".
     Data->SetStoredValue("FontSize", 2);
     Window->ApplyFontSizeSetting();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Window->RssTree->visualItemRect(row).height(), 37);
-    EXPECT_EQ(Window->RssTree->visualItemRect(row->child(0)).height(), 16);
-    EXPECT_EQ(Window->RssTree->visualItemRect(row->child(1)).height(), 16);
-    EXPECT_EQ(Window->RssTree->visualItemRect(row->child(1)).top(), 37 + 16);
+    EXPECT_EQ(RectOf(*row).height(), 37);
+    EXPECT_EQ(RectOf(*row, 0).height(), 16);
+    EXPECT_EQ(RectOf(*row, 1).height(), 16);
+    EXPECT_EQ(RectOf(*row, 1).top(), 37 + 16);
 }
 
 TEST_F(TreePaintingTest, ChannelRowShowsItsLampTitleAndBlueDescription)
 {
     CreateWindow();
-    TChannelRow* row = AddChannel({});
+    TReadingChannel* row = AddChannel({});
     const TTreeIcons& icons = Window->RssTree->Icons();
-    const QRect r = Window->RssTree->visualItemRect(row);
+    const QRect r = RectOf(*row);
     const QRect secondLine(r.left() + 20, r.top() + 15, 60, 10);
 
-    row->Record.Pending = true;
+    Window->Reading->SetPending(*row, true);
     QImage image = Paint();
     EXPECT_TRUE(Shows(image, icons.Pending, r.topLeft() + QPoint(2, 2), 16));
     EXPECT_GT(CountPixels(image, secondLine, IsBlue), 5);
     EXPECT_EQ(image.pixelColor(r.left() + 10, r.bottom() - 4), Window->RssTree->palette().color(QPalette::Button));
 
-    row->Record.Pending = false;
+    Window->Reading->SetPending(*row, false);
     image = Paint();
     EXPECT_TRUE(Shows(image, icons.Fresh, r.topLeft() + QPoint(2, 2), 16));
     EXPECT_FALSE(Shows(image, icons.Pending, r.topLeft() + QPoint(2, 2), 16));
 
     // Selected: highlight face, and the description in the highlight text colour.
-    Window->RssTree->setCurrentItem(row);
+    Window->RssTree->setCurrentIndex(Window->RssTree->IndexOf(*row));
     image = Paint();
     EXPECT_EQ(image.pixelColor(r.left() + 10, r.bottom() - 4), Window->RssTree->palette().color(QPalette::Highlight));
     EXPECT_EQ(CountPixels(image, secondLine, IsBlue), 0);
@@ -127,11 +136,11 @@ TEST_F(TreePaintingTest, ChannelRowShowsItsLampTitleAndBlueDescription)
 TEST_F(TreePaintingTest, ArticleRowsShowTheirNewAndUnreadMarks)
 {
     CreateWindow();
-    TChannelRow* row = AddChannel({asNew, asUnread, asRead});
+    TReadingChannel* row = AddChannel({asNew, asUnread, asRead});
     const TTreeIcons& icons = Window->RssTree->Icons();
     const QImage image = Paint();
     const int height = Window->RssTree->Metrics().ArticleRowHeight;
-    auto markAt = [&](int i) { return Window->RssTree->visualItemRect(row->child(i)).topLeft() + QPoint(4, 0); };
+    auto markAt = [&](int i) { return RectOf(*row, i).topLeft() + QPoint(4, 0); };
 
     EXPECT_TRUE(Shows(image, icons.NewMark, markAt(0), height));
     EXPECT_TRUE(Shows(image, icons.UnreadMark, markAt(1), height));
@@ -139,7 +148,7 @@ TEST_F(TreePaintingTest, ArticleRowsShowTheirNewAndUnreadMarks)
     EXPECT_EQ(CountPixels(image, QRect(markAt(2), QSize(14, height)), [&](QColor c) { return c != base; }), 0);
     // The new article's title is bold: it covers more pixels than the read one's.
     auto ink = [&](int i) {
-        const QRect r = Window->RssTree->visualItemRect(row->child(i));
+        const QRect r = RectOf(*row, i);
         return CountPixels(image, QRect(r.left() + 20, r.top(), 60, r.height()), [&](QColor c) { return c.value() < 100; });
     };
     EXPECT_GT(ink(0), ink(2));
@@ -152,9 +161,9 @@ TEST_F(TreePaintingTest, EmptyTreeInvitesToDropLinksUntilTheFirstChannelRow)
     auto dark = [](QColor c) { return c.value() < 120; };
     EXPECT_GT(CountPixels(Paint(), textArea, dark), 30);
 
-    AddChannel({}, "");
-    Window->RssTree->topLevelItem(0)->setExpanded(false);
-    static_cast<TChannelRow*>(Window->RssTree->topLevelItem(0))->Record.Title.clear();
+    TReadingChannel* row = AddChannel({}, "");
+    Window->RssTree->collapse(Window->RssTree->IndexOf(*row));
+    Window->Reading->ChangeChannel(*row, [](TXMLChannel& stored) { stored.SetTitle(""); });
     EXPECT_EQ(CountPixels(Paint(), QRect(25, 10, 120, 15), dark), 0);
 }
 
@@ -173,9 +182,9 @@ TEST_F(TreePaintingTest, NarrowingTheTreePanelToOnePixelHidesTheTree)
 TEST_F(TreePaintingTest, ChannelWithoutDescriptionShowsItsSiteHostOnTheSecondLine)
 {
     CreateWindow();
-    TChannelRow* row = AddChannel({}, "");
-    row->Record.Pending = false;
-    const QRect r = Window->RssTree->visualItemRect(row);
+    TReadingChannel* row = AddChannel({}, "");
+    Window->Reading->SetPending(*row, false);
+    const QRect r = RectOf(*row);
     const QRect secondLine(r.left() + 20, r.top() + 15, 60, 10);
     EXPECT_GT(CountPixels(Paint(), secondLine, IsBlue), 5) << "the second line is not left empty";
 
@@ -190,9 +199,9 @@ TEST_F(TreePaintingTest, ChannelWithoutDescriptionShowsItsSiteHostOnTheSecondLin
         {"", "", "nic", ""},
     };
     for (const Case& c : cases) {
-        TRssChannel record;
-        record.Description = QString::fromStdString(c.Description);
-        record.Channel = std::make_unique<TXMLChannel>("Kanál", c.Link, c.Description, c.RssLink);
-        EXPECT_EQ(ChannelSecondLine(record), c.Shown) << c.Description << " " << c.Link << " " << c.RssLink;
+        const TReadingChannel& added =
+            Window->Reading->AddChannel(std::make_unique<TXMLChannel>("Kanál", c.Link, c.Description, c.RssLink));
+        EXPECT_EQ(Window->RssTree->IndexOf(added).data(TChannelItemModel::SecondLineRole).toString(), c.Shown)
+            << c.Description << " " << c.Link << " " << c.RssLink;
     }
 }

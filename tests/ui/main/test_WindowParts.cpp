@@ -112,8 +112,10 @@ TEST_F(WindowPartsTest, ToolbarAndMenusHoldTheCommandsInOrder)
 
     EXPECT_EQ(ActionNames(window.TreeMenu->actions()),
               QStringList({"AcActualizeChannel", "AcRefreshAllItem", "-", "AcMarkChannelRead", "AcMarkAllRead", "-",
+                           "AcNewFolder", "AcRenameFolder", "AcDeleteFolder", "AcRefreshFolder", "AcMarkFolderRead", "-",
                            "AcGoBlogHome", "AcChannelToWin", "-", "AcAddChannel", "AcEditLink", "AcDeleteLink", "-",
-                           "AcImportOpml", "AcExportOpml", "-", "AcExpand", "AcCollapse", "AcFind"}));
+                           "AcImportOpml", "AcImportOpmlIntoFolder", "AcExportOpml", "-", "AcExpand", "AcCollapse",
+                           "AcFind"}));
     EXPECT_EQ(window.AcRefreshAllItem->text(), "Aktualizovat vše");
     EXPECT_EQ(ActionNames(window.IEPageMenu->actions()), QStringList({"EAcClosePage"}));
 

@@ -195,6 +195,33 @@ protected:
         return Window->RssTree->IndexOfArticle(*Row(channel), article);
     }
     std::string TitleOf(int index) const { return Row(index)->Channel().ShownTitle(); }
+    // The titles of the articles the channel's row shows, top down.
+    static std::vector<std::string> ShownTitles(const TReadingChannel& channel)
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < channel.ShownArticles(); ++i)
+            titles.push_back(channel.Channel().Article(i)->Title());
+        return titles;
+    }
+    // The article rows below the index-th channel's row, and what the i-th of them shows.
+    int ArticleRowCount(int index) const { return Window->TreeItems->rowCount(RowIndex(index)); }
+    std::string ArticleTitle(int channel, int article) const
+    {
+        return ArticleIndex(channel, article).data().toString().toStdString();
+    }
+    TArticleStatus ArticleStatus(int channel, int article) const
+    {
+        return static_cast<TArticleStatus>(ArticleIndex(channel, article).data(TChannelItemModel::StatusRole).toInt());
+    }
+    // Whether the channel's row is open in the tree; whether a row is hidden by the filter.
+    bool IsExpanded(const TReadingChannel& channel) const
+    {
+        return Window->RssTree->isExpanded(Window->RssTree->IndexOf(channel));
+    }
+    bool IsHidden(const QModelIndex& index) const
+    {
+        return Window->RssTree->isRowHidden(index.row(), index.parent());
+    }
     int FreshRowCount() const
     {
         int fresh = 0;
