@@ -27,7 +27,9 @@ run_tests build-test
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh build-asan -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=address
+# Unoptimised as well: instrumented code takes well under half the compile time at -O0 that it
+# takes at -O2, far more than the tests lose by running slower, and reports keep exact lines.
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=address
 run_tests build-asan
 
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
