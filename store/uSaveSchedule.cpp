@@ -20,16 +20,23 @@ void TSaveSchedule::Changed()
     FLastChange = now;
 }
 
+void TSaveSchedule::RoutineChanged()
+{
+    if (!FFirstRoutine)
+        FFirstRoutine = Now();
+}
+
 void TSaveSchedule::SaveRequested()
 {
     // Only for what waits now: a later change waits for its quiet moment as usual.
-    if (Pending() && !FRequestedAt)
+    if (FFirstChange && !FRequestedAt)
         FRequestedAt = Now();
 }
 
 void TSaveSchedule::Started()
 {
     FFirstChange.reset();
+    FFirstRoutine.reset();
     FRequestedAt.reset();
     FFailedAt.reset();
 }
@@ -45,7 +52,7 @@ void TSaveSchedule::Failed()
 std::optional<std::int64_t> TSaveSchedule::DueAt() const
 {
     if (!FFirstChange)
-        return std::nullopt;
+        return FFirstRoutine ? std::optional(*FFirstRoutine + RoutineMs) : std::nullopt;
     std::int64_t due = 0;
     if (FFailedAt) {
         // Not before the pause, unless something changes after the failure.
@@ -55,5 +62,7 @@ std::optional<std::int64_t> TSaveSchedule::DueAt() const
     } else {
         due = std::min(FLastChange + QuietMs, *FFirstChange + MostMs);
     }
+    if (FFirstRoutine)
+        due = std::min(due, *FFirstRoutine + RoutineMs);
     return FRequestedAt ? std::min(due, *FRequestedAt) : due;
 }

@@ -11,8 +11,9 @@ constexpr std::int64_t T0 = 5'000'000;
 constexpr std::int64_t Quiet = TSaveSchedule::QuietMs;
 constexpr std::int64_t Most = TSaveSchedule::MostMs;
 constexpr std::int64_t Retry = TSaveSchedule::RetryMs;
+constexpr std::int64_t RoutineBound = TSaveSchedule::RoutineMs;
 
-enum class TEvent { Change, Request, Start, Fail };
+enum class TEvent { Change, Routine, Request, Start, Fail };
 
 struct TStep {
     std::int64_t At;
@@ -33,6 +34,7 @@ std::optional<std::int64_t> DueAfter(const std::vector<TStep>& steps)
         now = step.At;
         switch (step.Event) {
         case TEvent::Change: schedule.Changed(); break;
+        case TEvent::Routine: schedule.RoutineChanged(); break;
         case TEvent::Request: schedule.SaveRequested(); break;
         case TEvent::Start: schedule.Started(); break;
         case TEvent::Fail: schedule.Failed(); break;
@@ -97,6 +99,15 @@ TEST(SaveSchedule, WhenTheNextSaveIsDue)
         {"a request after the failure does not wait for the pause",
          {{T0, Change}, {T0 + 2000, Start}, {T0 + 2100, Fail}, {T0 + 4000, Change}, {T0 + 4100, Request}},
          T0 + 4100},
+        {"routine bookkeeping alone waits long", {{T0, Routine}, {T0 + 100, Routine}}, T0 + RoutineBound},
+        {"routine bookkeeping alone ignores a request", {{T0, Routine}, {T0 + 100, Request}}, T0 + RoutineBound},
+        {"routine bookkeeping goes with a change's save", {{T0, Routine}, {T0 + 100, Change}}, T0 + 100 + Quiet},
+        {"a change's request saves the routine too",
+         {{T0, Routine}, {T0 + 100, Change}, {T0 + 200, Request}}, T0 + 200},
+        {"a save takes the routine bookkeeping",
+         {{T0, Routine}, {T0 + 100, Change}, {T0 + 200, Request}, {T0 + 300, Start}}, std::nullopt},
+        {"a change long after routine bookkeeping: the routine bound stays",
+         {{T0, Routine}, {T0 + RoutineBound - 100, Change}}, T0 + RoutineBound},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(DueAfter(c.Steps), c.Due) << c.What;
@@ -115,4 +126,8 @@ TEST(SaveSchedule, PendingUntilASaveStarts)
     now += 10;
     schedule.Failed();
     EXPECT_TRUE(schedule.Pending()) << "the failed save's changes still wait";
+    now += 10;
+    schedule.Started();
+    schedule.RoutineChanged();
+    EXPECT_TRUE(schedule.Pending()) << "the close saves routine bookkeeping too";
 }

@@ -325,6 +325,9 @@ public:
     // Every change of what data.xml holds is reported here; it is written a moment later,
     // on a thread, as SaveSchedule says.
     void DataChanged();
+    // Only bookkeeping changed (when channels were last refreshed): it goes with the next
+    // save, at the latest TSaveSchedule::RoutineMs later.
+    void RoutineDataChanged();
     // What has changed is written without waiting for the quiet moment (after a refresh).
     void SaveChangesSoon();
     // Starts the background save once it is due, unless data.xml is still being read or

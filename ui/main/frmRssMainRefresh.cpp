@@ -192,6 +192,7 @@ void TfRssMain::ApplyReceived(std::int32_t id, TDownloadResult result)
         if (!received)
             error = RefreshErrorOf(download.Problem);
     }
+    const bool articlesMerged = received != nullptr;
     if (received)
         channel = UpdateChannelNode(id, std::move(received));
     Reading->SetPending(*channel, false);
@@ -209,7 +210,12 @@ void TfRssMain::ApplyReceived(std::int32_t id, TDownloadResult result)
         if (const int fresh = result.Outcome.NotModified() ? 0 : NewArticleCount(channel->Channel()))
             FRound.NewArticles.push_back({QString::fromStdString(channel->Channel().ShownTitle()), fresh, id});
     }
-    DataChanged(); // the articles and the time of the refresh at least
+    // The time of the refresh and the validators alone are routine: losing them costs one
+    // full download, not worth rewriting the whole file at once.
+    if (articlesMerged)
+        DataChanged();
+    else
+        RoutineDataChanged();
 }
 
 // A feed of any format, or the feed address a web page announces. A page found at an

@@ -35,6 +35,12 @@ void TfRssMain::DataChanged()
     ArmSaveTimer();
 }
 
+void TfRssMain::RoutineDataChanged()
+{
+    SaveSchedule.RoutineChanged();
+    ArmSaveTimer();
+}
+
 void TfRssMain::SaveChangesSoon()
 {
     SaveSchedule.SaveRequested();

@@ -22,7 +22,11 @@ public:
 
     QSize sizeHint() const override { return {100, 16}; }
 
-    static constexpr int StepMs = 30;
+    // Ten frames a second: the block still reads as sliding, and on a display without a
+    // graphics processor every frame recomposes the whole window (the page's view makes the
+    // window a composed one), which at 33 frames a second took a third of a core while
+    // channels downloaded.
+    static constexpr int StepMs = 100;
     static constexpr int Speed = 10; // steps for one crossing of the panel, in tenths of a second
 
 protected:

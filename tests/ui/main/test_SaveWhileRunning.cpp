@@ -379,3 +379,29 @@ TEST_F(SaveWhileRunningTest, ASaveWhileTheWindowRunsKeepsTheFolders)
         folders += (folder.Expanded ? "" : "-") + folder.Path.back() + " ";
     EXPECT_EQ(folders, "-Sport Zimní Prázdná ");
 }
+
+TEST_F(SaveWhileRunningTest, ARefreshThatBringsNoArticlesDoesNotRewriteDataXmlButItsTimeIsKept)
+{
+    WriteDataXml(TwoChannels()); // nothing is served at the channels' addresses
+    TfRssMain& window = CreateWindowOnTestClock();
+    ASSERT_FALSE(window.SaveSchedule.Pending());
+    const QByteArray before = DataXmlBytes();
+
+    window.RssTree->setCurrentIndex(RowIndex(0));
+    window.AcActualizeChannel->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !Row(0)->Pending(); }));
+    ASSERT_FALSE(Row(0)->FailureText().empty());
+    ASSERT_NE(Row(0)->Channel().LastRefresh(), 0);
+
+    // Past the quiet moment and the bound of an ordinary change, nothing is written...
+    SaveClockMs += TSaveSchedule::MostMs;
+    window.SaveTimerTimer();
+    EXPECT_FALSE(window.BackgroundSaveRunning());
+    EXPECT_EQ(DataXmlBytes(), before);
+    // ...the time of the refresh goes with the routine bound, as with any later save.
+    ASSERT_TRUE(SaveAfter(TSaveSchedule::RoutineMs));
+    const auto saved = ReadDataXml();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]->LastRefresh(), Row(0)->Channel().LastRefresh());
+    EXPECT_TRUE(Errors.empty());
+}
