@@ -435,6 +435,7 @@ void TRssTree::paintEvent(QPaintEvent* event)
 {
     // A scale that changed without a change of screen shows here first.
     FitIconsToScale();
+    FPaintedRows.PaintStarts(event->rect(), viewport()->rect());
     QTreeView::paintEvent(event);
     if (FItems.rowCount() == 0)
         paintEmptyTreeText();
@@ -456,4 +457,25 @@ void TRssTree::paintEmptyTreeText()
     // A narrow panel: wrap the invitation rather than cut it off.
     painter.drawText(QRect(10, 10, std::max(width, 1), viewport()->height() - 10),
                      Qt::TextWordWrap, EmptyTreeLine1 + u' ' + EmptyTreeLine2);
+}
+
+// Row heights follow only the kind of a row, so a change of a row's data never moves rows.
+// The tree view's own handling measures where every changed row is, walking the rows above
+// it; while thousands of channels change in a refresh that walk took most of the time. A
+// change of a row on screen repaints the viewport once (the repaints of one pass of the
+// event loop are one); a change off screen repaints nothing.
+void TRssTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != bottomRight.parent()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (FPaintedRows.Full() || FPaintedRows.Shows(topLeft, bottomRight))
+        viewport()->update();
+}
+
+void TRssTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    FPaintedRows.Painted(index);
+    QTreeView::drawRow(painter, option, index);
 }

@@ -6,6 +6,7 @@
 // is read from the model when painted.
 
 #include "ui/main/uChannelItemModel.h"
+#include "ui/main/uPaintedRows.h"
 
 #include <QPersistentModelIndex>
 #include <QPixmap>
@@ -125,6 +126,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     void setHotRow(const QModelIndex& index);
@@ -152,6 +156,7 @@ private:
     bool FQuietCurrent = false;
     bool FKeyboardActing = false;
     bool FFollowingModel = false;
+    mutable TPaintedRows FPaintedRows;
     QPersistentModelIndex FHotIndex;
     QPersistentModelIndex FPressedFolder;
     TTreeHint* FHint = nullptr;

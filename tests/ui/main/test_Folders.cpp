@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPaintEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -106,6 +107,24 @@ protected:
 
     std::deque<QString> Answers;
     std::vector<std::pair<QString, QString>> Asked;
+};
+
+// The regions the tree's viewport painted since the last Take.
+class TPaintWatch : public QObject {
+public:
+    explicit TPaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
+    QRegion Take() { return std::exchange(FPainted, QRegion()); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            FPainted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion FPainted;
 };
 
 } // namespace
@@ -253,4 +272,48 @@ TEST_F(FoldersTest, TheFilterShowsTheFoldersThatHoldAMatch)
     EXPECT_FALSE(tree.isRowHidden(t1.row(), t1.parent()));
     EXPECT_FALSE(tree.isRowHidden(a.row(), a.parent()));
     EXPECT_TRUE(Folder({"Tech"})->Expanded());
+}
+
+TEST_F(FoldersTest, AChangedRowOnScreenIsPaintedAgainAndTheOthersAreLeftAlone)
+{
+    WriteStore();
+    TfRssMain& window = Start();
+    TRssTree& tree = *window.RssTree;
+    tree.collapse(tree.IndexOf(*Channel("a")));
+    tree.collapse(tree.IndexOf(*Channel("b")));
+    tree.collapse(tree.IndexOf(*Channel("c")));
+    tree.expand(tree.IndexOf(*Channel("t1")));
+    QApplication::processEvents();
+    TPaintWatch watch(tree.viewport());
+    const auto paintedAfter = [&](const std::function<void()>& change) {
+        QApplication::processEvents();
+        watch.Take();
+        change();
+        // A repaint comes with the next pass of the event loop, or never.
+        for (int pass = 0; pass < 5; ++pass)
+            QApplication::processEvents();
+        return watch.Take();
+    };
+    TReadingModel& reading = *window.Reading;
+    struct TCase {
+        const char* What;
+        QModelIndex Row;
+        std::function<void()> Change;
+    };
+    const TCase onScreen[] = {
+        {"a channel's lamp", tree.IndexOf(*Channel("b")), [&] { reading.SetFailureText(*Channel("b"), "chyba"); }},
+        {"an article read", tree.IndexOf(*Channel("t1")).model()->index(0, 0, tree.IndexOf(*Channel("t1"))),
+         [&] { reading.SetArticleStatus(*Channel("t1"), 0, asRead); }},
+        {"a folder's sum", tree.IndexOf(*Folder({"Tech"})), [&] { reading.MarkRead(*Channel("l1")); }},
+    };
+    for (const TCase& c : onScreen) {
+        SCOPED_TRACE(c.What);
+        const QRect row = tree.visualRect(c.Row);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_TRUE(paintedAfter(c.Change).intersects(row));
+    }
+    // Off screen: inside a closed folder.
+    tree.collapse(tree.IndexOf(*Folder({"Tech"})));
+    QApplication::processEvents();
+    EXPECT_TRUE(paintedAfter([&] { reading.SetFailureText(*Channel("l1"), "chyba"); }).isEmpty());
 }
