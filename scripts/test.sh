@@ -22,14 +22,16 @@ run_tests() {
 # Tests need no optimisation; an unoptimised build compiles much faster.
 # The same build also installs itself into a temporary prefix and builds the Debian package
 # (stripped), checked with desktop-file-validate, appstreamcli and lintian (label package).
-scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DZORVANE_PACKAGE_CHECKS=ON
+# Line tables but no variables' debug information (-g1): a sixth less compile time, and
+# failures still show where they happened.
+scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZORVANE_PACKAGE_CHECKS=ON
 run_tests build-test
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Unoptimised as well: instrumented code takes well under half the compile time at -O0 that it
 # takes at -O2, far more than the tests lose by running slower, and reports keep exact lines.
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=address
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZORVANE_CORE_ONLY=ON -DZORVANE_BENCH=OFF -DZORVANE_SANITIZE=address
 run_tests build-asan
 
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
