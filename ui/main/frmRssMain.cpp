@@ -406,6 +406,7 @@ void TfRssMain::FormCreate()
     });
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     CreateFeedLogins();
+    CreateSyncRunner();
     DownloadQueue = new TDownloadQueue(
         [this](const std::string& address, std::int32_t id) { RequestDownload(address, id); }, this);
     DownloadQueue->setObjectName("DownloadQueue");
@@ -536,9 +537,11 @@ void TfRssMain::FinishChannelLoad()
             message += QStringLiteral("\n\nNečitelný soubor byl odložen jako %1.")
                            .arg(QString::fromStdString(FDesktop.KeptAsideFileName()));
         ShowErrorMessage(message);
+        StartSync();
         return;
     }
     Reading->ApplyFolderRecords(FDesktop.Folders());
+    StartSync();
     TakeOverCarriedLinks();
     FirstRunPending = Reading->ChannelCount() == 0;
     UpdateActionStates();
