@@ -41,20 +41,34 @@ TSyncAccountBox::TSyncAccountBox(QWidget* parent)
     LblTestResult->setWordWrap(true);
     LblTestResult->setTextFormat(Qt::PlainText);
 
+    // Three rows, so that the settings dialog still fits where it opens; the test's
+    // outcome gets a row of its own once there is one.
     auto* grid = new QGridLayout(this);
-    const auto addRow = [&](int row, const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, this);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1);
+    grid->setVerticalSpacing(3);
+    grid->setContentsMargins(9, 4, 9, 4);
+    // The edits take the width the rest of the dialog gives them.
+    for (QLineEdit* edit : {EdServer, EdUser, EdPassword}) {
+        edit->setMinimumWidth(90);
+        edit->setSizePolicy(QSizePolicy::Ignored, edit->sizePolicy().verticalPolicy());
+    }
+    const auto label = [this](const QString& caption, QWidget* field) {
+        auto* text = new QLabel(caption, this);
+        text->setBuddy(field);
+        return text;
     };
-    addRow(0, QStringLiteral("Adresa serveru"), EdServer);
-    addRow(1, QStringLiteral("Jméno"), EdUser);
-    addRow(2, QStringLiteral("Heslo"), EdPassword);
-    addRow(3, QStringLiteral("Synchronizovat každých"), CbInterval);
-    grid->addWidget(BtnTest, 4, 0);
-    grid->addWidget(LblTestResult, 4, 1);
+    grid->addWidget(label(QStringLiteral("Adresa serveru"), EdServer), 0, 0);
+    grid->addWidget(EdServer, 0, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Jméno"), EdUser), 1, 0);
+    grid->addWidget(EdUser, 1, 1);
+    grid->addWidget(label(QStringLiteral("Heslo"), EdPassword), 1, 2);
+    grid->addWidget(EdPassword, 1, 3);
+    grid->addWidget(label(QStringLiteral("Synchronizovat"), CbInterval), 2, 0);
+    grid->addWidget(CbInterval, 2, 1);
+    grid->addWidget(BtnTest, 2, 2, 1, 2);
+    grid->addWidget(LblTestResult, 3, 0, 1, 4);
+    LblTestResult->hide();
     grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     connect(BtnTest, &QPushButton::clicked, this, &TSyncAccountBox::testConnection);
 }
 
@@ -72,6 +86,7 @@ void TSyncAccountBox::Load()
     const int at = CbInterval->findData(FStored.IntervalMinutes);
     CbInterval->setCurrentIndex(at >= 0 ? at : CbInterval->findData(TSyncAccount::DefaultIntervalMinutes));
     LblTestResult->clear();
+    LblTestResult->hide();
 }
 
 TSyncAccount TSyncAccountBox::Account() const
@@ -101,6 +116,7 @@ void TSyncAccountBox::testConnection()
 {
     BtnTest->setEnabled(false);
     LblTestResult->setText(QStringLiteral("Zkouším spojení…"));
+    LblTestResult->show();
     const TSyncAccount account = Account();
     FWorker.start([this, account] {
         const QString reason = TestSyncConnection(account);
