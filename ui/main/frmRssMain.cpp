@@ -19,6 +19,7 @@
 #include "ui/main/uQueueGauge.h"
 #include "ui/main/uReopenPages.h"
 #include "ui/main/uShortcuts.h"
+#include "ui/main/uSyncRunner.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 #include "ui/main/uToolbarFit.h"
@@ -543,7 +544,8 @@ void TfRssMain::FinishChannelLoad()
     Reading->ApplyFolderRecords(FDesktop.Folders());
     StartSync();
     TakeOverCarriedLinks();
-    FirstRunPending = Reading->ChannelCount() == 0;
+    // A synced account brings its channels: no offer of recommended ones then.
+    FirstRunPending = Reading->ChannelCount() == 0 && !SyncRunner->Configured();
     UpdateActionStates();
     ShowUnreadCounts();
     ArmSaveTimer(); // changes made while the file was read waited for its end

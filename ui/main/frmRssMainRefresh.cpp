@@ -53,8 +53,10 @@ void TfRssMain::ApplyProxyValues()
 
 void TfRssMain::RequestChannel(TReadingChannel& channel)
 {
-    if (SyncedChannel(channel))
-        return; // its articles come with the account's sync
+    if (SyncedChannel(channel)) {
+        SyncRunner->SyncSoon(); // its articles come with the account's sync
+        return;
+    }
     Reading->SetPending(channel, true);
     RequestDownload(channel.Channel().RssLink(), channel.Id(), ValidatorsOf(channel.Channel()));
 }
@@ -108,10 +110,6 @@ void TfRssMain::AcActualizeChannelExecute()
     TReadingChannel* channel = RssTree->ChannelOf(RssTree->FirstSelectedIndex());
     if (!channel)
         return;
-    if (SyncedChannel(*channel)) {
-        SyncRunner->SyncNow();
-        return;
-    }
     ApplyProxyValues();
     FeedLogins->ForgetDeclined(channel->Id());
     RequestChannel(*channel);

@@ -133,6 +133,12 @@ void TSyncRunner::SyncNow()
     });
 }
 
+void TSyncRunner::SyncSoon()
+{
+    if (FAccount.Configured() && !FRunning)
+        FSendTimer->start(0);
+}
+
 void TSyncRunner::finished(const TSyncJobResult& result)
 {
     FRunning = false;

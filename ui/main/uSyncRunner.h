@@ -34,6 +34,8 @@ public:
     void SetKeptArticles(int keptArticles) { FKeptArticles = keptArticles; }
     // Starts a sync; while one runs, another follows it.
     void SyncNow();
+    // A sync once the events waiting now are handled, unless one runs: many asks, one sync.
+    void SyncSoon();
 
     bool Configured() const { return FAccount.Configured(); }
     bool Running() const { return FRunning; }
