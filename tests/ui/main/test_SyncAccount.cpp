@@ -11,6 +11,7 @@
 #include "ui/main/uSyncRunner.h"
 
 #include <QAction>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -195,6 +196,21 @@ TEST_F(SyncAccountTest, AccountFolderFromTheServerAndTheUsersChangesGoBack)
     ASSERT_TRUE(SyncEnds([&] { window.AcRefresh->trigger(); }));
     EXPECT_EQ(alfa->Channel().Article(ArticleTitled(*alfa, "A2"))->Status(), asRead);
     ASSERT_NE(ChannelTitled("gama-" + suffix.toStdString() + ".xml"), nullptr);
+
+    // A channel added into the category and one deleted: subscribed and unsubscribed there.
+    const QString deltaUrl = Ttrss().WriteFeed("delta-" + suffix + ".xml", {{"X1"}});
+    TReadingChannel* added =
+        window.UpdateChannelNode(-1, std::make_unique<TXMLChannel>("Nový", "", "", deltaUrl.toStdString()), category);
+    window.Reading->RemoveChannel(*ChannelTitled("gama-" + suffix.toStdString() + ".xml"));
+    ASSERT_TRUE(QueueSent());
+    QMap<QString, qint64> categoryOnServer;
+    for (const TRemoteFeed& feed : Phone().Feeds())
+        categoryOnServer.insert(feed.FeedUrl, feed.CategoryId);
+    EXPECT_EQ(categoryOnServer.value(deltaUrl, -1), news);
+    EXPECT_EQ(categoryOnServer.size(), 3) << "alfa, beta and the new one; gama is gone";
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->Channel().SyncFeedId(), 0) << "the server's feed is the added channel, not a second one";
+    EXPECT_EQ(added->Folder(), category);
 
     // Moving an account's channel is refused with the reason.
     Errors.clear();
