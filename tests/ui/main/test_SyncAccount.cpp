@@ -21,7 +21,7 @@ namespace {
 
 constexpr int SyncWaitMs = 60000;
 
-class SyncAccountTest : public TMainWindowTest {
+class SyncAccountWindow : public TMainWindowTest {
 protected:
     void SetUp() override
     {
@@ -126,7 +126,7 @@ private:
 
 } // namespace
 
-TEST_F(SyncAccountTest, AccountFolderFromTheServerAndTheUsersChangesGoBack)
+TEST_F(SyncAccountWindow, AccountFolderFromTheServerAndTheUsersChangesGoBack)
 {
     const QString suffix = QString::number(QDateTime::currentMSecsSinceEpoch());
     const qint64 news = Ttrss().NewCategory(User, "Zprávy");
@@ -232,7 +232,7 @@ TEST_F(SyncAccountTest, AccountFolderFromTheServerAndTheUsersChangesGoBack)
     EXPECT_EQ(Window->Reading->ChannelCount(), 4);
 }
 
-TEST_F(SyncAccountTest, FailedSyncShowsItsReasonAndChangesWaitForTheServerAcrossARestart)
+TEST_F(SyncAccountWindow, FailedSyncShowsItsReasonAndChangesWaitForTheServerAcrossARestart)
 {
     Subscribe("delta-" + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".xml", {{"D1"}, {"D2"}});
     Ttrss().UpdateFeeds();
