@@ -168,10 +168,11 @@ QHash<qint64, TReadingChannel*> TSyncModelBridge::channelsByFeed(TReadingFolder&
 {
     QHash<qint64, TReadingChannel*> byFeed;
     std::vector<TReadingChannel*> waiting; // added here, not yet known to be on the server
-    for (TReadingChannel* channel : FModel.ChannelsOf(account)) {
-        if (const qint64 feed = channel->Channel().SyncFeedId())
+    // Also those a removed account folder left behind: they go back into the account's.
+    for (TReadingChannel* channel : FModel.ChannelsInTreeOrder()) {
+        if (const qint64 feed = channel->Channel().SyncFeedId(); feed != 0 && !byFeed.contains(feed))
             byFeed.insert(feed, channel);
-        else
+        else if (feed == 0 && account.Holds(*channel))
             waiting.push_back(channel);
     }
     for (TReadingChannel* channel : waiting) {

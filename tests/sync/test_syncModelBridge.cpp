@@ -135,6 +135,14 @@ TEST_F(SyncModelBridge, LaterStatesChangeFlagsMoveAndRemoveFeedsAndKeepTheLimit)
     EXPECT_EQ(Model.Folders().size(), 2u) << "one account folder, one category";
     EXPECT_TRUE(Queue.IsEmpty());
 
+    // The account's folder removed by the user: its channels, left at the top, go back.
+    Model.RemoveFolder(*account);
+    Bridge.Apply(State, 51);
+    account = SyncedAccountFolder(Model);
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(alfa->Folder(), account);
+    EXPECT_EQ(Model.ChannelCount(), 2) << "no channel twice";
+
     // The newest articles up to the limit.
     Bridge.Apply(State, 2);
     EXPECT_EQ(Titles(*Channel("Gama")), (std::vector<std::string>{"C4", "C3"}));
