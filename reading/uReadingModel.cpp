@@ -89,7 +89,7 @@ std::vector<TFolderRecord> TReadingModel::FolderRecords() const
     std::vector<TFolderRecord> records;
     const std::function<void(const TReadingFolder&)> collect = [&](const TReadingFolder& at) {
         for (const auto& sub : at.FFolders) {
-            records.push_back({sub->Path(), sub->Expanded()});
+            records.push_back({sub->Path(), sub->Expanded(), sub->Account()});
             collect(*sub);
         }
     };
@@ -242,6 +242,7 @@ bool TReadingModel::SetArticleStatus(TReadingChannel& channel, int index, TArtic
         tell(&TReadingModel::ChannelChanged, &channel);
         noteTotal();
     }
+    tell(&TReadingModel::ArticleStateChanged, &channel, index);
     return true;
 }
 
@@ -334,6 +335,7 @@ void TReadingModel::ApplyFolderRecords(const std::vector<TFolderRecord>& records
         if (folder.IsTop())
             continue;
         SetExpanded(folder, record.Expanded);
+        folder.FAccount = record.Account;
         TReadingFolder* parent = folder.FParent;
         auto listed = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) { return entry.first == parent; });
         if (listed == wanted.end())
@@ -410,6 +412,19 @@ void TReadingModel::SetExpanded(TReadingFolder& folder, bool expanded)
     tell(&TReadingModel::FolderExpansionChanged, &folder);
 }
 
+void TReadingModel::SetFolderAccount(TReadingFolder& folder, std::string account)
+{
+    folder.FAccount = std::move(account);
+}
+
+void TReadingModel::SetFolderFailureText(TReadingFolder& folder, std::string text)
+{
+    if (folder.FFailureText == text)
+        return;
+    folder.FFailureText = std::move(text);
+    tell(&TReadingModel::FolderChanged, &folder);
+}
+
 // ---------------------------------------------------------------------------------------
 // Moves
 
@@ -436,6 +451,8 @@ bool TReadingModel::Move(const std::vector<TReadingFolder*>& folders, const std:
         return false;
     if (folders.empty() && channels.empty())
         return true;
+    if (FMoveCheck && !FMoveCheck(folders, channels, target))
+        return false;
     tell(&TReadingModel::TreeAboutToBeRearranged);
 
     for (TReadingFolder* folder : folders)

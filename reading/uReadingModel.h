@@ -88,6 +88,9 @@ public:
     // is merged into that one, in the same way.
     void RemoveFolder(TReadingFolder& folder);
     void SetExpanded(TReadingFolder& folder, bool expanded);
+    // Marks the folder as a synced account's (empty: the user's own again).
+    void SetFolderAccount(TReadingFolder& folder, std::string account);
+    void SetFolderFailureText(TReadingFolder& folder, std::string text);
 
     // Moves folders and channels, in the order given, into the target folder before the
     // target's child at row `before` (-1: at the end); folders go among its sub-folders,
@@ -98,6 +101,11 @@ public:
               TReadingFolder& target, int before = -1);
     // Whether Move would take these folders into the target (channels go anywhere).
     bool MoveAllowed(const std::vector<TReadingFolder*>& folders, const TReadingFolder& target) const;
+    // A check every Move asks before anything changes; false refuses the move (the check
+    // tells the user why). None: every move MoveAllowed admits is made.
+    using TMoveCheck = std::function<bool(const std::vector<TReadingFolder*>& folders,
+                                          const std::vector<TReadingChannel*>& channels, const TReadingFolder& target)>;
+    void SetMoveCheck(TMoveCheck check) { FMoveCheck = std::move(check); }
 
     // --- Filter
     const TReadingFilter& Filter() const { return FFilter; }
@@ -144,6 +152,8 @@ signals:
     void ChannelChanged(const TReadingChannel* channel);
     void FolderChanged(const TReadingFolder* folder);
     void FolderExpansionChanged(const TReadingFolder* folder);
+    // An article's state changed through SetArticleStatus (index among all its articles).
+    void ArticleStateChanged(const TReadingChannel* channel, int index);
     // The filter was set: every channel and folder may match otherwise.
     void FilterChanged();
     // The number of new and unread articles over every channel.
@@ -184,4 +194,5 @@ private:
     TReadingFilter FFilter;
     int FBulkDepth = 0;
     int FLastTotal = 0;
+    TMoveCheck FMoveCheck;
 };

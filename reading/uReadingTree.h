@@ -129,6 +129,10 @@ public:
     const std::string& Name() const { return FName; }
     bool IsTop() const { return Parent() == nullptr; }
     bool Expanded() const { return FExpanded; }
+    // The kind of synced account whose folder this is; empty for the user's own folders.
+    const std::string& Account() const { return FAccount; }
+    // Why the account's last sync failed; empty when it did not.
+    const std::string& FailureText() const { return FFailureText; }
     // The names from the top down; empty for the top folder.
     std::vector<std::string> Path() const;
 
@@ -155,6 +159,8 @@ private:
     friend class TReadingModel;
     std::string FName;
     bool FExpanded = true;
+    std::string FAccount;
+    std::string FFailureText;
     std::vector<std::unique_ptr<TReadingFolder>> FFolders;
     std::vector<std::unique_ptr<TReadingChannel>> FChannels;
     TNodeSums FSums;

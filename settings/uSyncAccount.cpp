@@ -4,6 +4,9 @@
 #include "settings/dm.h"
 #include "settings/uKeyring.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 constexpr char AccountSection[] = "SyncAccount";
@@ -27,6 +30,9 @@ TSyncAccount StoredAccountName(const platform::TKeyStore& store)
     account.Service = store.ReadString(AccountSection, "Service").value_or(TtRssService);
     account.ServerUrl = store.ReadString(AccountSection, "Server").value_or("");
     account.User = store.ReadString(AccountSection, "User").value_or("");
+    const std::string interval = store.ReadString(AccountSection, "Interval").value_or("");
+    if (const int minutes = std::atoi(interval.c_str()); minutes > 0)
+        account.IntervalMinutes = minutes;
     return account;
 }
 
@@ -43,6 +49,11 @@ TSyncAccount LoadSyncAccount()
     return account;
 }
 
+TSyncAccount LoadSyncAccountName()
+{
+    return StoredAccountName(OpenStore());
+}
+
 TPasswordPlace SaveSyncAccount(const TSyncAccount& account)
 {
     platform::TKeyStore store = OpenStore();
@@ -53,6 +64,8 @@ TPasswordPlace SaveSyncAccount(const TSyncAccount& account)
     store.WriteString(AccountSection, "Service", account.Service);
     store.WriteString(AccountSection, "Server", account.ServerUrl);
     store.WriteString(AccountSection, "User", account.User);
+    if (account.IntervalMinutes != TSyncAccount::DefaultIntervalMinutes)
+        store.WriteString(AccountSection, "Interval", std::to_string(account.IntervalMinutes));
     TPasswordPlace place = TPasswordPlace::SettingsStore;
     if (keyring::Write(KeyringKey(account), account.Password)) {
         store.WriteString(AccountSection, "PasswordIn", KeyringPlace);

@@ -14,6 +14,9 @@ struct TSyncAccount {
     std::string ServerUrl;
     std::string User;
     std::string Password;
+    // How often the program syncs while it runs, in minutes.
+    int IntervalMinutes = DefaultIntervalMinutes;
+    static constexpr int DefaultIntervalMinutes = 30;
 
     bool Configured() const { return !ServerUrl.empty() && !User.empty(); }
     bool operator==(const TSyncAccount&) const = default;
@@ -23,6 +26,8 @@ enum class TPasswordPlace { Keyring, SettingsStore };
 
 // The stored account; not Configured() when none was stored.
 TSyncAccount LoadSyncAccount();
+// The stored account without its password: the keyring is not asked.
+TSyncAccount LoadSyncAccountName();
 // Replaces the stored account; says where the password went. Throws
 // platform::EKeyStoreError when the settings store cannot be written.
 TPasswordPlace SaveSyncAccount(const TSyncAccount& account);

@@ -79,7 +79,8 @@ const char* statusText(TArticleStatus status)
 
 // What an article carries beyond its title, link, description and status, each written
 // only when known, so that an article without them is written as before they existed:
-// attributes starred="1", date (seconds since 1970 UTC) and author; then the elements
+// attributes starred="1", date (seconds since 1970 UTC), author and syncid (the article's id
+// on the synced account's server); then the elements
 // content and, per enclosure, enclosure with url, type and length.
 void writeArticleDetails(xmlDoc* doc, xmlNode* element, const TXMLArticle& article)
 {
@@ -89,6 +90,8 @@ void writeArticleDetails(xmlDoc* doc, xmlNode* element, const TXMLArticle& artic
         xmlSetProp(element, X("date"), X(std::to_string(article.Date()).c_str()));
     if (!article.Author().empty())
         xmlSetProp(element, X("author"), X(ValidUtf8(article.Author()).c_str()));
+    if (article.SyncId() != 0)
+        xmlSetProp(element, X("syncid"), X(std::to_string(article.SyncId()).c_str()));
     if (!article.Content().empty())
         AddTextElement(doc, element, "content", article.Content());
     for (const TEnclosure& enclosure : article.Enclosures()) {
@@ -105,6 +108,7 @@ void readArticleDetails(xmlNode* element, TXMLArticle& article)
 {
     article.SetDate(StrToInt64Def(xml::Attribute(element, "date"), 0));
     article.SetAuthor(xml::Attribute(element, "author"));
+    article.SetSyncId(StrToInt64Def(xml::Attribute(element, "syncid"), 0));
     article.SetContent(GetElementText(element, "content"));
     std::vector<TEnclosure> enclosures;
     for (xmlNode* child = element->children; child; child = child->next) {
@@ -333,7 +337,7 @@ void collectFolders(xmlNode* parent, TFolderPath& path, std::vector<TFolderRecor
         const bool named = !name.empty();
         if (named) {
             path.push_back(std::move(name));
-            folders.push_back({path, xml::Attribute(child, "collapsed") != "1"});
+            folders.push_back({path, xml::Attribute(child, "collapsed") != "1", xml::Attribute(child, "account")});
         }
         collectFolders(child, path, folders);
         if (named)
@@ -506,6 +510,7 @@ std::unique_ptr<TXMLChannel> TDesktop::readChannel(xmlNode* element) const
     channel->SetUserTitle(xml::Attribute(element, "usertitle"));
     channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
     channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
+    channel->SetSyncFeedId(StrToInt64Def(xml::Attribute(element, "syncfeed"), 0));
     // The first KeptArticles articles, and the starred ones further down.
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
         const bool starred = xml::Attribute(article, "starred") == "1";
@@ -557,6 +562,8 @@ std::string TDesktop::encodeChannel(const TXMLChannel& channel)
         xmlSetProp(element, X("etag"), X(channel.ETag().c_str()));
     if (!channel.LastModified().empty())
         xmlSetProp(element, X("lastmodified"), X(channel.LastModified().c_str()));
+    if (channel.SyncFeedId() != 0)
+        xmlSetProp(element, X("syncfeed"), X(std::to_string(channel.SyncFeedId()).c_str()));
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
         xmlNode* articleElement = xmlNewChild(element, nullptr, X("article"), nullptr);
@@ -577,6 +584,8 @@ std::string TDesktop::encodeFolder(const TFolderNode& folder, bool startTagOnly)
     xmlSetProp(element, X("name"), X(folder.Name.c_str()));
     if (!folder.Expanded)
         xmlSetProp(element, X("collapsed"), X("1"));
+    if (!folder.Account.empty())
+        xmlSetProp(element, X("account"), X(folder.Account.c_str()));
     std::string bytes = encodeNode(element);
     if (!startTagOnly)
         return bytes;

@@ -43,6 +43,11 @@ const std::vector<TEnclosure>& TXMLArticle::Enclosures() const
     return FExtra ? FExtra->Enclosures : none;
 }
 
+std::int64_t TXMLArticle::SyncId() const
+{
+    return FExtra ? FExtra->SyncId : 0;
+}
+
 TXMLArticle::TExtra& TXMLArticle::extra()
 {
     if (!FExtra)
@@ -52,7 +57,8 @@ TXMLArticle::TExtra& TXMLArticle::extra()
 
 void TXMLArticle::dropEmptyExtra()
 {
-    if (FExtra && FExtra->Author.empty() && FExtra->Content.empty() && FExtra->Enclosures.empty())
+    if (FExtra && FExtra->Author.empty() && FExtra->Content.empty() && FExtra->Enclosures.empty()
+        && FExtra->SyncId == 0)
         FExtra.reset();
 }
 
@@ -80,6 +86,14 @@ void TXMLArticle::SetEnclosures(std::vector<TEnclosure> enclosures)
     dropEmptyExtra();
 }
 
+void TXMLArticle::SetSyncId(std::int64_t id)
+{
+    if (id == 0 && !FExtra)
+        return;
+    extra().SyncId = id;
+    dropEmptyExtra();
+}
+
 TXMLChannel::TXMLChannel(std::string title, std::string link, std::string description,
                          std::string rssLink)
     : FDescription(std::move(description)), FTitle(std::move(title)), FLink(std::move(link)),
@@ -94,6 +108,7 @@ std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
     copy->FId = FId;
     copy->FAutoLoad = FAutoLoad;
     copy->FLastRefresh = FLastRefresh;
+    copy->FSyncFeedId = FSyncFeedId;
     copy->FETag = FETag;
     copy->FLastModified = FLastModified;
     copy->FFolderPath = FFolderPath;

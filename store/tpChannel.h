@@ -50,6 +50,8 @@ public:
     const std::vector<TEnclosure>& Enclosures() const;
     // A starred article is kept whatever the limits on a channel's articles.
     bool Starred() const { return FStarred; }
+    // The article's id on the sync server its channel comes from; 0: a feed's own article.
+    std::int64_t SyncId() const;
 
     void SetStatus(TArticleStatus status) { FStatus = status; }
     void SetNode(void* node) { FNode = node; }
@@ -58,6 +60,7 @@ public:
     void SetDate(std::int64_t secondsSinceEpoch) { FDate = secondsSinceEpoch; }
     void SetEnclosures(std::vector<TEnclosure> enclosures);
     void SetStarred(bool starred) { FStarred = starred; }
+    void SetSyncId(std::int64_t id);
     // A read article becomes unread again; a new or unread one stays as it is.
     void MarkUnread()
     {
@@ -71,6 +74,7 @@ private:
         std::string Author;
         std::string Content;
         std::vector<TEnclosure> Enclosures;
+        std::int64_t SyncId = 0;
     };
     TExtra& extra();
     void dropEmptyExtra();
@@ -124,6 +128,8 @@ public:
     // When the channel's feed was last downloaded, in seconds since 1970-01-01 UTC; 0: never.
     std::int64_t LastRefresh() const { return FLastRefresh; }
     // Validators of the last feed document received, to ask for it only when it changed.
+    // The feed's id on the synced account's server; 0: the channel downloads its own feed.
+    std::int64_t SyncFeedId() const { return FSyncFeedId; }
     const std::string& ETag() const { return FETag; }
     const std::string& LastModified() const { return FLastModified; }
 
@@ -135,6 +141,7 @@ public:
     void SetId(std::int32_t id) { FId = id; }
     void SetAutoLoad(std::int32_t autoLoad) { FAutoLoad = autoLoad; }
     void SetLastRefresh(std::int64_t secondsSinceEpoch) { FLastRefresh = secondsSinceEpoch; }
+    void SetSyncFeedId(std::int64_t id) { FSyncFeedId = id; }
     void SetValidators(std::string etag, std::string lastModified)
     {
         FETag = std::move(etag);
@@ -153,6 +160,7 @@ private:
     std::int32_t FId = 0;
     std::int32_t FAutoLoad = 0;
     std::int64_t FLastRefresh = 0;
+    std::int64_t FSyncFeedId = 0;
     std::string FETag;
     std::string FLastModified;
     std::vector<std::string> FFolderPath; // the folders from the top down; empty: at the top

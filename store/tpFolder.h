@@ -7,4 +7,7 @@
 struct TFolderRecord {
     std::vector<std::string> Path;
     bool Expanded = true;
+    // The kind of synced account whose folder this is (its categories below it); empty
+    // for a folder of the user's own.
+    std::string Account;
 };

@@ -76,6 +76,7 @@ std::unique_ptr<TFolderNode> BuildFolderTree(const std::vector<TFolderRecord>& f
         if (node.Name.empty() || !listed.insert(&node).second)
             continue; // the top, or a folder listed before
         node.Expanded = folder.Expanded;
+        node.Account = folder.Account;
     }
     for (std::size_t i = 0; i < channelPaths.size(); ++i)
         builder.Folder(channelPaths[i] ? *channelPaths[i] : TFolderPath{}).Channels.push_back(i);
@@ -94,7 +95,7 @@ std::vector<TFolderRecord> FolderRecords(const TFolderNode& top)
     WalkFolderTree(top, {.FolderStart =
                              [&](const TFolderNode& folder) {
                                  path.push_back(folder.Name);
-                                 records.push_back({path, folder.Expanded});
+                                 records.push_back({path, folder.Expanded, folder.Account});
                              },
                          .Channel = nullptr,
                          .FolderEnd = [&](const TFolderNode&) { path.pop_back(); }});

@@ -17,6 +17,7 @@ using TFolderPath = std::vector<std::string>;
 struct TFolderNode {
     std::string Name; // empty for the top
     bool Expanded = true;
+    std::string Account; // as TFolderRecord::Account
     std::vector<std::unique_ptr<TFolderNode>> Folders;
     std::vector<std::size_t> Channels; // positions in the list the tree was built from
 };

@@ -266,3 +266,34 @@ TEST_F(DataDocumentFolders, FolderElementsOfOtherShapesAreReadByTheSameRules)
         EXPECT_EQ(readBytes(file), document(c.Saved));
     }
 }
+
+TEST_F(DataDocumentFolders, SyncedAccountFolderAndServerIdsAreKeptAndOwnChannelsWrittenAsBefore)
+{
+    std::vector<std::unique_ptr<TXMLChannel>> channels;
+    channels.push_back(std::make_unique<TXMLChannel>("s1", "", "", "http://feed/s1"));
+    channels.back()->SetFolderPath({"Account", "News"});
+    channels.back()->SetSyncFeedId(42);
+    channels.back()->AddArticle("A", "http://a", "", asUnread)->SetSyncId(9'000'000'001);
+    channels.push_back(std::make_unique<TXMLChannel>("o1", "", "", "http://feed/o1"));
+
+    TDesktop desktop(file.string());
+    desktop.SaveDocument(pointers(channels), {{{"Account"}, true, "ttrss"}, {{"Account", "News"}}});
+    const std::string written = readBytes(file);
+    EXPECT_NE(written.find("<folder name=\"Account\" account=\"ttrss\"><folder name=\"News\">"), std::string::npos)
+        << written;
+    EXPECT_NE(written.find("syncfeed=\"42\""), std::string::npos) << written;
+    EXPECT_NE(written.find("syncid=\"9000000001\""), std::string::npos) << written;
+    EXPECT_NE(written.find(channelXml("o1")), std::string::npos) << "a channel of one's own as before: " << written;
+
+    TDesktop again(file.string());
+    const auto loaded = load(again);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0]->SyncFeedId(), 42);
+    EXPECT_EQ(loaded[0]->Article(0)->SyncId(), 9'000'000'001);
+    EXPECT_EQ(loaded[1]->SyncFeedId(), 0);
+    ASSERT_EQ(again.Folders().size(), 2u);
+    EXPECT_EQ(again.Folders()[0].Account, "ttrss");
+    EXPECT_EQ(again.Folders()[1].Account, "");
+    again.SaveDocument(pointers(loaded));
+    EXPECT_EQ(readBytes(file), written);
+}

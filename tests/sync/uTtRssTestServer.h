@@ -98,7 +98,14 @@ public:
 
     // The web server alone goes away or comes back; the database stays.
     void StopWeb() { Run(Scripts() + "/web-server.sh", {FDir, "stop"}); }
-    void StartWeb() { Run(Scripts() + "/web-server.sh", {FDir, "start"}); }
+    // The server it starts lives on after the test: it gets none of this process's open
+    // files (a window's web engine leaves many open across a fork), or it would hold the
+    // test's output open and ctest would wait for it.
+    void StartWeb()
+    {
+        Run("python3", {"-c", "import subprocess, sys; sys.exit(subprocess.run(sys.argv[1:], close_fds=True).returncode)",
+                        Scripts() + "/web-server.sh", FDir, "start"});
+    }
 
     QString Psql(const QString& sql)
     {

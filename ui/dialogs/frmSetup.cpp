@@ -3,6 +3,7 @@
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
 #include "store/tpChannel.h"
+#include "ui/dialogs/uSyncAccountBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,6 +121,7 @@ void TfSetup::CreateControls()
     proxy->addLayout(addressRow);
     proxy->addLayout(loginRow);
     connect(ChxUseProxy, &QCheckBox::toggled, this, &TfSetup::ChxUseProxyClick);
+    SyncAccount = new TSyncAccountBox(content);
 
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(8, 8, 8, 4);
@@ -138,6 +140,7 @@ void TfSetup::CreateControls()
     grid->addWidget(ChxLoadWebImages, 6, 0, 1, 2);
     grid->addWidget(ChxRestorePages, 7, 0, 1, 2);
     grid->addWidget(GroupBox1, 8, 0, 1, 2);
+    grid->addWidget(SyncAccount, 9, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -149,10 +152,11 @@ void TfSetup::CreateControls()
 
     QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, SpKeptArticles, EdProxyHost, EdProxyPort, EdProxyUser,
                         EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray,
-                        ChxLoadWebImages, ChxRestorePages};
+                        ChxLoadWebImages, ChxRestorePages, SyncAccount->EdServer, SyncAccount->EdUser,
+                        SyncAccount->EdPassword, SyncAccount->CbInterval, SyncAccount->BtnTest};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* previous = ChxRestorePages;
+    QWidget* previous = SyncAccount->BtnTest;
     for (QPushButton* button : qzDialogButtons1->ButtonList()) {
         setTabOrder(previous, button);
         previous = button;
@@ -176,6 +180,7 @@ void TfSetup::FormCreate()
     ChxLoadWebImages->setChecked(storedBoolean(FData, "LoadWebImages", true));
     ChxRestorePages->setChecked(storedBoolean(FData, "RestorePages", true));
     SpKeptArticles->setValue(storedInteger(FData, "KeptArticles", TDesktop::ArticleLoadLimit));
+    SyncAccount->Load();
     CheckButtons();
 }
 
@@ -195,8 +200,10 @@ void TfSetup::ChxUseProxyClick()
 // neither trimmed nor checked.
 void TfSetup::FormClose(int modalResult)
 {
+    FSyncAccountChanged = false;
     if (modalResult != mrOk)
         return;
+    FSyncAccountChanged = SyncAccount->Store();
     FData.SetStoredValue("AutoActualize", ChxAutoStart->isChecked());
     FData.SetStoredValue("FontSize", CbTextSize->currentIndex());
     FData.SetStoredValue("UseProxy", ChxUseProxy->isChecked());

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLineEdit;
 class QSpinBox;
 class TData;
+class TSyncAccountBox;
 
 // The offline state of the browser page that is current while the dialog is shown.
 struct TOfflineAccess {
@@ -42,6 +43,9 @@ public:
     // Enables the four proxy edits exactly when "Použít proxy" is checked.
     void CheckButtons();
 
+    // Whether the last close with OK changed the synced account.
+    bool SyncAccountChanged() const { return FSyncAccountChanged; }
+
     // FormClose: a close with mrOk stores every control into its setting first.
     void done(int result) override;
     // Esc and the close box close with mrCancel.
@@ -65,6 +69,7 @@ public:
     QLineEdit* EdProxyPort = nullptr;
     QLineEdit* EdProxyUser = nullptr;
     QLineEdit* EdProxyPwd = nullptr; // masked
+    TSyncAccountBox* SyncAccount = nullptr; // the synced account, stored with OK
     TqzDialogButtons* qzDialogButtons1 = nullptr;
 
 private:
@@ -76,4 +81,5 @@ private:
 
     TData& FData;
     TOfflineAccess FOffline;
+    bool FSyncAccountChanged = false;
 };

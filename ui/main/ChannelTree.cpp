@@ -195,8 +195,9 @@ void TRssTree::SetFontSize(int fontSize)
 
 QString TRssTree::HintText(const QModelIndex& index)
 {
-    if (!index.isValid() || TChannelItemModel::KindOf(index) == TRowKind::Folder)
+    if (!index.isValid())
         return {};
+    // A folder has a hint only while its account's sync fails: the reason.
     return index.data(Qt::ToolTipRole).toString();
 }
 

@@ -79,6 +79,9 @@ void TRssTreeDelegate::paintFolderRow(QPainter* painter, const QStyleOptionViewI
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QIcon folderIcon = FTree->style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
     folderIcon.paint(painter, QRect(r.left() + 14, middle - 8, 16, 16));
+    // A synced account's folder whose last sync failed carries the failure lamp on its picture.
+    if (static_cast<TChannelLamp>(index.data(TChannelItemModel::LampRole).toInt()) == TChannelLamp::Failed)
+        painter->drawPixmap(r.left() + 14, middle - 8, ChannelLamp(FTree->Icons(), TChannelLamp::Failed));
 
     painter->setFont(FTree->RowFont(true, false));
     const QString name = index.data(Qt::DisplayRole).toString();

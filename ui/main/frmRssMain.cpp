@@ -19,6 +19,7 @@
 #include "ui/main/uQueueGauge.h"
 #include "ui/main/uReopenPages.h"
 #include "ui/main/uShortcuts.h"
+#include "ui/main/uSyncRunner.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 #include "ui/main/uToolbarFit.h"
@@ -406,6 +407,7 @@ void TfRssMain::FormCreate()
     });
     FLoaders = std::make_unique<THttpLoaderList>(FDispatcher);
     CreateFeedLogins();
+    CreateSyncRunner();
     DownloadQueue = new TDownloadQueue(
         [this](const std::string& address, std::int32_t id) { RequestDownload(address, id); }, this);
     DownloadQueue->setObjectName("DownloadQueue");
@@ -536,11 +538,14 @@ void TfRssMain::FinishChannelLoad()
             message += QStringLiteral("\n\nNečitelný soubor byl odložen jako %1.")
                            .arg(QString::fromStdString(FDesktop.KeptAsideFileName()));
         ShowErrorMessage(message);
+        StartSync();
         return;
     }
     Reading->ApplyFolderRecords(FDesktop.Folders());
+    StartSync();
     TakeOverCarriedLinks();
-    FirstRunPending = Reading->ChannelCount() == 0;
+    // A synced account brings its channels: no offer of recommended ones then.
+    FirstRunPending = Reading->ChannelCount() == 0 && !SyncRunner->Configured();
     UpdateActionStates();
     ShowUnreadCounts();
     ArmSaveTimer(); // changes made while the file was read waited for its end

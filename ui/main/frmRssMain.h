@@ -55,6 +55,7 @@ class TQueueGauge;
 class TXMLDecoder;
 class TTreeFilterBar;
 class TTrayMenu;
+class TSyncRunner;
 class TToolbarFit;
 class TTreeSplitter;
 struct TRestoredPlacement;
@@ -421,6 +422,7 @@ public:
     TDownloadQueue* DownloadQueue = nullptr; // downloads of new channels, handed to the pool in slices
     TFeedLogins* FeedLogins = nullptr; // logins of feeds behind HTTP authentication
     support::TOneInstance* OneInstance1 = nullptr;
+    TSyncRunner* SyncRunner = nullptr; // the synced account's syncs (frmRssMainSync.cpp)
 
     THttpLoaderList& Loaders() const { return *FLoaders; }
     TData& Data() const { return FData; }
@@ -579,6 +581,14 @@ private:
     void PutInTreeOrder(QList<TNewArticlesByChannel>& channels) const;
     void FinishRefreshRound();
     TRefreshRound FRound;
+
+    // The synced account (frmRssMainSync.cpp).
+    void CreateSyncRunner();
+    // Once data.xml has been read (the account's folder is known by then).
+    void StartSync();
+    // A channel of the synced account: its articles come from the server, never from its feed.
+    bool SyncedChannel(const TReadingChannel& channel) const;
+    void SyncAfterSetup(bool accountChanged);
 
     // Saving while the program runs (frmRssMainSave.cpp).
     void CreateBackgroundSave();

@@ -318,6 +318,7 @@ void TfRssMain::AcSetupExecute()
     ApplyDefaultIntervalSetting();
     ApplyKeptArticlesSetting();
     ApplyTraySetting();
+    SyncAfterSetup(fSetup->SyncAccountChanged());
     RssTree->viewport()->update();
     UpdateTabPanelVisibility();
 }

@@ -8,6 +8,7 @@
 #include "ui/main/uFeedLogins.h"
 #include "ui/main/uOpmlFiles.h"
 #include "ui/main/uQueueGauge.h"
+#include "ui/main/uSyncRunner.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -156,7 +157,10 @@ void TfRssMain::AcRefreshFolderExecute()
 
 void TfRssMain::AcMarkFolderReadExecute()
 {
-    if (const TReadingFolder* folder = SelectedFolderRow(); folder && Reading->MarkRead(*folder))
+    const TReadingFolder* folder = SelectedFolderRow();
+    if (folder)
+        SyncRunner->NoteMarkRead(*folder);
+    if (folder && Reading->MarkRead(*folder))
         DataChanged();
 }
 

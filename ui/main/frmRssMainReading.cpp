@@ -10,6 +10,7 @@
 #include "ui/main/uHelpWindow.h"
 #include "ui/main/uLocalPages.h"
 #include "ui/main/uOwnPageContent.h"
+#include "ui/main/uSyncRunner.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 
@@ -79,12 +80,16 @@ TReadingChannel* TfRssMain::TargetChannel() const
 
 void TfRssMain::AcMarkChannelReadExecute()
 {
-    if (TReadingChannel* channel = TargetChannel(); channel && Reading->MarkRead(*channel))
+    TReadingChannel* channel = TargetChannel();
+    if (channel)
+        SyncRunner->NoteMarkRead(*channel);
+    if (channel && Reading->MarkRead(*channel))
         DataChanged();
 }
 
 void TfRssMain::AcMarkAllReadExecute()
 {
+    SyncRunner->NoteMarkRead(Reading->Top());
     if (Reading->MarkRead(Reading->Top()))
         DataChanged();
 }

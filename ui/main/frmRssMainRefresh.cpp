@@ -15,6 +15,7 @@
 #include "ui/main/uFeedLogins.h"
 #include "ui/main/uPageProxy.h"
 #include "ui/main/uQueueGauge.h"
+#include "ui/main/uSyncRunner.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -52,6 +53,10 @@ void TfRssMain::ApplyProxyValues()
 
 void TfRssMain::RequestChannel(TReadingChannel& channel)
 {
+    if (SyncedChannel(channel)) {
+        SyncRunner->SyncSoon(); // its articles come with the account's sync
+        return;
+    }
     Reading->SetPending(channel, true);
     RequestDownload(channel.Channel().RssLink(), channel.Id(), ValidatorsOf(channel.Channel()));
 }
@@ -96,6 +101,7 @@ void TfRssMain::AcRefreshExecute()
 {
     FeedLogins->ForgetDeclined();
     RefreshAllChannels();
+    SyncRunner->SyncNow();
     QueueGauge->setEnabled(true);
 }
 
@@ -117,7 +123,7 @@ void TfRssMain::ScheduleTimerTimer()
 {
     std::vector<TScheduledChannel> channels;
     for (const TReadingChannel* channel : Reading->ChannelsInTreeOrder())
-        if (!FLoaders->Contains(channel->Id()) && !FeedLogins->Waiting(channel->Id()))
+        if (!FLoaders->Contains(channel->Id()) && !FeedLogins->Waiting(channel->Id()) && !SyncedChannel(*channel))
             channels.push_back({channel->Id(), channel->Channel().AutoLoad(), channel->Channel().LastRefresh()});
     const std::vector<std::int32_t> due = Scheduler.DueChannels(channels, Scheduler.Now());
     if (due.empty())

@@ -214,6 +214,12 @@ QVariant TChannelItemModel::folderData(const TReadingFolder& folder, int role) c
 {
     switch (role) {
     case Qt::DisplayRole: return text(folder.Name());
+    case Qt::ToolTipRole:
+        if (!folder.FailureText().empty())
+            return text(folder.FailureText());
+        return {};
+    case LampRole:
+        return static_cast<int>(folder.FailureText().empty() ? TChannelLamp::Fresh : TChannelLamp::Failed);
     case NewCountRole: return folder.Counts().New;
     case UnreadCountRole: return folder.Counts().Unread;
     case CountRole: return folder.Counts().Total();

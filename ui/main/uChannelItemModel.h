@@ -20,7 +20,7 @@ public:
     enum TRole {
         KindRole = Qt::UserRole + 1, // TRowKind as int
         SecondLineRole,              // channel: its description, or its site's host
-        LampRole,                    // channel: TChannelLamp as int
+        LampRole,                    // channel: TChannelLamp as int; a synced account's folder: Failed or Fresh
         StatusRole,                  // article: TArticleStatus as int
         NewRole,                     // article: new (drawn bold)
         NewCountRole,                // folder, channel: new articles

@@ -1,10 +1,16 @@
 #include "ui/dialogs/frmSetup.h"
 
 #include "settings/dm.h"
+#include "settings/uSyncAccount.h"
+#include "sync/uSyncError.h"
+#include "ui/dialogs/uSyncAccountBox.h"
 
 #include "DialogTestKit.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,4 +226,51 @@ TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)
     EXPECT_TRUE(shownChecked);
     EXPECT_EQ(pageWrites, 1);
     EXPECT_FALSE(pageOffline);
+}
+
+TEST_F(SetupTest, SyncAccountIsTestedAndStoredWithOkWithoutItsPasswordInTheClear)
+{
+    qputenv("ZORVANE_KEYRING", "off"); // the password goes to the settings store, scrambled
+    TfSetup dialog(Data);
+    TSyncAccountBox& box = *dialog.SyncAccount;
+    EXPECT_EQ(box.title(), "Účet Tiny Tiny RSS");
+    EXPECT_EQ(box.BtnTest->text(), "Vyzkoušet spojení");
+    EXPECT_EQ(box.CbInterval->currentData().toInt(), TSyncAccount::DefaultIntervalMinutes);
+
+    // Nothing answers at the address: the test says so in Czech, without waiting in the window.
+    box.EdServer->setText("http://127.0.0.1:9/tt-rss/");
+    box.EdUser->setText("jana");
+    box.EdPassword->setText("heslo-42-tajne");
+    QSignalSpy ended(&box, &TSyncAccountBox::TestEnded);
+    QTest::mouseClick(box.BtnTest, Qt::LeftButton);
+    EXPECT_FALSE(box.BtnTest->isEnabled()) << "one test at a time";
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(box.LblTestResult->text(), SyncFailureText(TSyncFailure::NoServer));
+    EXPECT_TRUE(box.BtnTest->isEnabled());
+    EXPECT_FALSE(LoadSyncAccountName().Configured()) << "a test stores nothing";
+
+    box.CbInterval->setCurrentIndex(box.CbInterval->findData(60));
+    ASSERT_EQ(Ok(dialog), mrOk);
+    EXPECT_TRUE(dialog.SyncAccountChanged());
+    const TSyncAccount stored = LoadSyncAccount();
+    EXPECT_EQ(stored.ServerUrl, "http://127.0.0.1:9/tt-rss/");
+    EXPECT_EQ(stored.User, "jana");
+    EXPECT_EQ(stored.Password, "heslo-42-tajne");
+    EXPECT_EQ(stored.IntervalMinutes, 60);
+    for (QDirIterator files(ConfigDir.path(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("heslo-42-tajne")) << file.fileName().toStdString();
+    }
+
+    // OK again without a change leaves the account alone; cleared, it is forgotten.
+    ASSERT_EQ(Ok(dialog), mrOk);
+    EXPECT_FALSE(dialog.SyncAccountChanged());
+    ASSERT_EQ(Ok(dialog, [&] {
+        box.EdServer->clear();
+        box.EdUser->clear();
+    }), mrOk);
+    EXPECT_TRUE(dialog.SyncAccountChanged());
+    EXPECT_FALSE(LoadSyncAccountName().Configured());
+    qunsetenv("ZORVANE_KEYRING");
 }
