@@ -11,7 +11,7 @@ namespace {
 const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
                                     "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles",
                                     "DefaultAutoLoad", "KeepInTray", "LoadWebImages", "RestorePages",
-                                    "KeptArticles"};
+                                    "KeptArticles", "Language"};
 
 using DataTest = TempConfigTest;
 
