@@ -23,4 +23,19 @@
         <translation>d. M. yyyy</translation>
     </message>
 </context>
+<context>
+    <name>TfSetup</name>
+    <message>
+        <source>Language</source>
+        <translation>Jazyk</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Podle systému</translation>
+    </message>
+    <message>
+        <source>Takes effect at the next start</source>
+        <translation>Platí od dalšího spuštění</translation>
+    </message>
+</context>
 </TS>

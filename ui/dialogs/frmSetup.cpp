@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmSetup.h"
 
+#include "platform/uLanguage.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
 #include "store/tpChannel.h"
@@ -138,6 +139,7 @@ void TfSetup::CreateControls()
     grid->addWidget(ChxLoadWebImages, 6, 0, 1, 2);
     grid->addWidget(ChxRestorePages, 7, 0, 1, 2);
     grid->addWidget(GroupBox1, 8, 0, 1, 2);
+    CreateLanguageControls(content, grid, 9);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -152,7 +154,8 @@ void TfSetup::CreateControls()
                         ChxLoadWebImages, ChxRestorePages};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* previous = ChxRestorePages;
+    setTabOrder(ChxRestorePages, CbLanguage);
+    QWidget* previous = CbLanguage;
     for (QPushButton* button : qzDialogButtons1->ButtonList()) {
         setTabOrder(previous, button);
         previous = button;
@@ -176,6 +179,7 @@ void TfSetup::FormCreate()
     ChxLoadWebImages->setChecked(storedBoolean(FData, "LoadWebImages", true));
     ChxRestorePages->setChecked(storedBoolean(FData, "RestorePages", true));
     SpKeptArticles->setValue(storedInteger(FData, "KeptArticles", TDesktop::ArticleLoadLimit));
+    CbLanguage->setCurrentIndex(static_cast<int>(LanguageChoiceFromStored(storedInteger(FData, "Language", 0))));
     CheckButtons();
 }
 
@@ -211,6 +215,21 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("LoadWebImages", ChxLoadWebImages->isChecked());
     FData.SetStoredValue("RestorePages", ChxRestorePages->isChecked());
     FData.SetStoredValue("KeptArticles", SpKeptArticles->value());
+    FData.SetStoredValue("Language", CbLanguage->currentIndex());
+}
+
+// The language of the interface: the system's, or one chosen; the languages by their own names.
+void TfSetup::CreateLanguageControls(QWidget* content, QGridLayout* grid, int row)
+{
+    auto* languageLabel = new QLabel(tr("Language"), content);
+    CbLanguage = new QComboBox(content);
+    CbLanguage->addItem(tr("System default"));
+    CbLanguage->addItem(QStringLiteral("Čeština"));
+    CbLanguage->addItem(QStringLiteral("English"));
+    CbLanguage->setToolTip(tr("Takes effect at the next start"));
+    languageLabel->setBuddy(CbLanguage);
+    grid->addWidget(languageLabel, row, 0);
+    grid->addWidget(CbLanguage, row, 1);
 }
 
 void TfSetup::done(int result)

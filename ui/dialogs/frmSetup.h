@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QSpinBox;
@@ -66,9 +67,12 @@ public:
     QLineEdit* EdProxyUser = nullptr;
     QLineEdit* EdProxyPwd = nullptr; // masked
     TqzDialogButtons* qzDialogButtons1 = nullptr;
+    // Language: the system's, Czech or English (0, 1, 2), from the next start.
+    QComboBox* CbLanguage = nullptr;
 
 private:
     void CreateControls();
+    void CreateLanguageControls(QWidget* content, QGridLayout* grid, int row);
     void FormCreate();
     void FormClose(int modalResult);
     void ChxUseProxyClick();
