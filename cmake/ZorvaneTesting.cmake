@@ -14,6 +14,11 @@ function(zorvane_add_gtest name)
   target_link_libraries(${name} PRIVATE zorvane_platform)
   target_compile_definitions(${name} PRIVATE ZORVANE_TEST_TRANSLATIONS_DIR="${ZORVANE_TRANSLATIONS_BUILD_DIR}")
   add_dependencies(${name} zorvane_translations)
+  # The walk over a window's texts for the language tests (tests/common/UiTextWalk.h).
+  if(T_GUI AND TARGET Qt6::Widgets)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/UiTextWalk.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ZORVANE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     ZORVANE_FEEDS_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/feeds-corpus")
