@@ -152,6 +152,14 @@ Otevřít ho?</translation>
     </message>
 </context>
 <context>
+    <name>KeyStore</name>
+    <message>
+        <source>The settings cannot be saved to %1</source>
+        <extracomment>%1 is the settings file.</extracomment>
+        <translation>Nastavení nelze uložit do %1</translation>
+    </message>
+</context>
+<context>
     <name>Login</name>
     <message>
         <source>Proxy server &lt;b&gt;%1&lt;/b&gt; asks for a login.</source>
