@@ -8,6 +8,17 @@ function(zorvane_add_gtest name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  # Every test speaks Czech unless it switches the language itself (tests/common/TestLanguage.h).
+  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/TestLanguage.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_link_libraries(${name} PRIVATE zorvane_platform)
+  target_compile_definitions(${name} PRIVATE ZORVANE_TEST_TRANSLATIONS_DIR="${ZORVANE_TRANSLATIONS_BUILD_DIR}")
+  add_dependencies(${name} zorvane_translations)
+  # The walk over a window's texts for the language tests (tests/common/UiTextWalk.h).
+  if(T_GUI AND TARGET Qt6::Widgets)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/UiTextWalk.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ZORVANE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     ZORVANE_FEEDS_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/feeds-corpus")

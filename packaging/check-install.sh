@@ -11,11 +11,13 @@ cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 status=0
 for file in bin/zorvane bin/zorvane-cli bin/zorvane-dbgview \
-    share/zorvane/styles/default/zorvane.css share/zorvane/help/napoveda.html \
+    share/zorvane/styles/default/zorvane.css share/zorvane/help/napoveda.html share/zorvane/help/help.html \
+    share/zorvane/translations/zorvane_cs.qm share/zorvane/translations/zorvane_en.qm \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app.svg \
     share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$app.png \
     share/man/man1/zorvane.1.gz share/man/man1/zorvane-cli.1.gz share/man/man1/zorvane-dbgview.1.gz \
+    share/man/cs/man1/zorvane.1.gz share/man/cs/man1/zorvane-cli.1.gz share/man/cs/man1/zorvane-dbgview.1.gz \
     share/doc/zorvane/copyright share/doc/zorvane/changelog.gz; do
   [ -s "$prefix/$file" ] || { echo "missing from the install: $file"; status=1; }
 done

@@ -1,5 +1,6 @@
 #include "platform/tpKeyStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,7 +139,10 @@ std::vector<std::string> TKeyStore::ValueNames(const std::string& subkey) const
 void TKeyStore::Flush()
 {
     if (!FImpl->Flush())
-        throw EKeyStoreError("Nastavení nelze uložit do " + Location());
+        //: %1 is the settings file.
+        throw EKeyStoreError(QCoreApplication::translate("KeyStore", "The settings cannot be saved to %1")
+                                 .arg(QString::fromStdString(Location()))
+                                 .toStdString());
 }
 
 std::string TKeyStore::Location() const

@@ -1,6 +1,7 @@
 #include "reading/uArticleDate.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 QString ShortArticleDate(std::int64_t date, const QDateTime& now, const QTimeZone& zone)
 {
@@ -9,13 +10,17 @@ QString ShortArticleDate(std::int64_t date, const QDateTime& now, const QTimeZon
     const QDateTime local = QDateTime::fromSecsSinceEpoch(date, zone);
     const QDate day = local.date();
     const QDate today = now.toTimeZone(zone).date();
+    const QLocale locale;
     if (day == today)
-        return local.toString(QStringLiteral("HH:mm"));
+        //: The time of an article from today in its row (a QLocale format).
+        return locale.toString(local.time(), QCoreApplication::translate("ArticleDate", "HH:mm"));
     if (day == today.addDays(-1))
-        return QCoreApplication::translate("ArticleDate", "včera");
+        return QCoreApplication::translate("ArticleDate", "yesterday");
     if (day.year() == today.year())
-        return QStringLiteral("%1. %2.").arg(day.day()).arg(day.month());
-    return QStringLiteral("%1. %2. %3").arg(day.day()).arg(day.month()).arg(day.year());
+        //: The date of an article from this year in its row (a QLocale format).
+        return locale.toString(day, QCoreApplication::translate("ArticleDate", "MMM d"));
+    //: The date of an article from another year in its row (a QLocale format).
+    return locale.toString(day, QCoreApplication::translate("ArticleDate", "MMM d, yyyy"));
 }
 
 QString ShortArticleDate(std::int64_t date)

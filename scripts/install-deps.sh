@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ lld pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-webengine-dev qt6-translations-l10n qt6-l10n-tools libgl-dev
   libxml2-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core

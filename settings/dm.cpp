@@ -131,6 +131,9 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         // How many articles of each channel, from the top, are kept from one start to the
         // next (starred ones beyond them too).
         {"KeptArticles", 51, 1, 1000},
+        // The language of the user interface from the next start: 0 the system's, 1 Czech,
+        // 2 English (settings/uLanguage.h).
+        {"Language", 0, 0, 2},
     };
     return defs;
 }
@@ -204,6 +207,20 @@ void TData::RestoreStoredValues()
             text = defs[i].Default.AsText();
         FValues[i] = TStoredValue(std::move(text));
     }
+}
+
+TStoredValue ReadStoredSetting(const std::string& name)
+{
+    const auto& defs = StoredSettingDefs();
+    const auto def = std::find_if(defs.begin(), defs.end(), [&](const TSettingDef& d) { return SameText(d.Name, name); });
+    if (def == defs.end())
+        throw EUnknownSetting(name);
+    const platform::TKeyStore store(platform::ZorvaneOrganization, platform::ZorvaneApplication);
+    if (readNumber(store, DataSection, "FormVersion") < 0)
+        return def->Default;
+    const auto stored = store.ReadString(DataSection, def->Name);
+    const std::string text = stored ? UnscrambleValue(*stored) : def->Default.AsText();
+    return readsAsKind(text, *def) ? TStoredValue(text) : def->Default;
 }
 
 void TData::SaveStoredValues()

@@ -39,6 +39,10 @@ std::string ScrambleValue(const std::string& text);
 // hexadecimal number counting as 32, a last single character ignored.
 std::string UnscrambleValue(const std::string& stored);
 
+// One setting read from the store as RestoreStoredValues reads it, before any module exists
+// (the language is chosen before the main window reads the rest); throws EUnknownSetting.
+TStoredValue ReadStoredSetting(const std::string& name);
+
 class TData {
 public:
     // The settings hold their defaults and Links is empty. The module created last is

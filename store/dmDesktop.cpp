@@ -8,6 +8,10 @@
 #include "store/uHtml.h"
 #include "store/uTextBound.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QString>
+
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
@@ -798,7 +802,9 @@ std::string byteSizeText(std::int64_t bytes)
     const bool giga = bytes >= std::int64_t{1024} * 1024 * 1024;
     const std::int64_t unit = giga ? std::int64_t{1024} * 1024 * 1024 : 1024 * 1024;
     const std::int64_t tenths = (bytes * 10 + unit / 2) / unit;
-    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + (giga ? " GB" : " MB");
+    // The decimal separator of the interface's language ("18,7 MB" in Czech).
+    return std::to_string(tenths / 10) + QLocale().decimalPoint().toStdString() + std::to_string(tenths % 10) +
+           (giga ? " GB" : " MB");
 }
 
 // The last segment of an address's path, else the address.
@@ -815,7 +821,8 @@ std::string enclosureList(const TXMLArticle& article)
 {
     if (article.Enclosures().empty())
         return {};
-    std::string list = "<p class=\"enclosures\">Přílohy: ";
+    std::string list =
+        "<p class=\"enclosures\">" + QCoreApplication::translate("ChannelPage", "Enclosures:").toStdString() + " ";
     bool first = true;
     for (const TEnclosure& enclosure : article.Enclosures()) {
         list += first ? "" : ", ";
@@ -836,7 +843,12 @@ std::string enclosureList(const TXMLArticle& article)
 
 std::string TDesktop::ChannelPageContent(const TXMLChannel& channel)
 {
-    std::string page = "<h2> Obsah kanálu \"" + HtmlEscape(channel.ShownTitle()) + "\"</h2>";
+    //: The heading of the channel page; %1 is the channel's title.
+    std::string page = "<h2> " +
+                       QCoreApplication::translate("ChannelPage", "Contents of the channel \"%1\"")
+                           .arg(QString::fromStdString(HtmlEscape(channel.ShownTitle())))
+                           .toStdString() +
+                       "</h2>";
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
         // A feed that escapes '&' twice leaves "&amp;" in the stored link.

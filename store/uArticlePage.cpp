@@ -3,6 +3,7 @@
 #include "store/dmDesktop.h"
 #include "store/uHtml.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -33,9 +34,14 @@ std::string linked(const std::string& href, const std::string& escapedText)
     return "<a href=\"" + HtmlEscape(href) + "\">" + escapedText + "</a>";
 }
 
+std::string untitled()
+{
+    return QCoreApplication::translate("ArticlePage", "Untitled article").toStdString();
+}
+
 std::string heading(const TArticlePageData& article, const std::string& link)
 {
-    const std::string title = article.Title.empty() ? "Článek bez názvu" : article.Title;
+    const std::string title = article.Title.empty() ? untitled() : article.Title;
     return "<h2>" + linked(link, HtmlEscape(title)) + "</h2>";
 }
 
@@ -46,9 +52,17 @@ std::string metaLine(const TArticlePageData& article, const QTimeZone& zone)
     if (article.Published)
         parts.push_back("<span class=\"adate\">" + HtmlEscape(CzechDateTime(*article.Published, zone)) + "</span>");
     if (!article.Author.empty())
-        parts.push_back("<span class=\"aauthor\">Autor: " + HtmlEscape(article.Author) + "</span>");
+        parts.push_back("<span class=\"aauthor\">" +
+                        QCoreApplication::translate("ArticlePage", "Author: %1")
+                            .arg(QString::fromStdString(HtmlEscape(article.Author)))
+                            .toStdString() +
+                        "</span>");
     if (!article.ChannelName.empty())
-        parts.push_back("<span class=\"achannel\">Kanál: " + HtmlEscape(article.ChannelName) + "</span>");
+        parts.push_back("<span class=\"achannel\">" +
+                        QCoreApplication::translate("ArticlePage", "Channel: %1")
+                            .arg(QString::fromStdString(HtmlEscape(article.ChannelName)))
+                            .toStdString() +
+                        "</span>");
     if (parts.empty())
         return {};
     std::string line = "<p class=\"ameta\">";
@@ -84,14 +98,17 @@ std::string enclosureList(const TArticlePageData& article, const std::string& ar
             items += enclosureItem(enclosure, href);
     if (items.empty())
         return {};
-    return "<div class=\"enclosures\"><h4>Přílohy</h4><ul>" + items + "</ul></div>";
+    return "<div class=\"enclosures\"><h4>" + QCoreApplication::translate("ArticlePage", "Enclosures").toStdString() +
+           "</h4><ul>" + items + "</ul></div>";
 }
 
 } // namespace
 
 std::string CzechDateTime(std::int64_t secondsSinceEpoch, const QTimeZone& zone)
 {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, zone).toString(QStringLiteral("d. M. yyyy H:mm")).toStdString();
+    //: The date and time of an article on its page (a QLocale format).
+    const QString format = QCoreApplication::translate("ArticlePage", "MMM d, yyyy h:mm AP");
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, zone), format).toStdString();
 }
 
 std::string HumanSize(std::int64_t bytes)
@@ -100,10 +117,10 @@ std::string HumanSize(std::int64_t bytes)
     // symbol below a kilobyte.
     if (bytes < 1000)
         return std::to_string(bytes) + " B";
-    const QLocale czech(QLocale::Czech);
-    QString size = czech.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    const QLocale locale;
+    QString size = locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
     // A whole number of units without its ",0".
-    const QString zeroDecimal = czech.decimalPoint() + czech.zeroDigit() + QLatin1Char(' ');
+    const QString zeroDecimal = locale.decimalPoint() + locale.zeroDigit() + QLatin1Char(' ');
     if (const qsizetype at = size.indexOf(zeroDecimal); at > 0)
         size.remove(at, zeroDecimal.size() - 1);
     return size.toStdString();
@@ -120,16 +137,19 @@ std::string ArticlePageContent(const TArticlePageData& article, const QTimeZone&
         page += "<div class=\"descr\">" + SanitizeHtmlFragment(article.Description, link) + "</div>";
     page += enclosureList(article, link);
     if (!link.empty())
-        page += "<p class=\"alink\">" + linked(link, "Otevřít stránku článku") + "</p>";
+        page += "<p class=\"alink\">" +
+                linked(link, QCoreApplication::translate("ArticlePage", "Open the article's page").toStdString()) +
+                "</p>";
     page += "</div>";
     return page;
 }
 
 std::string ArticlePageText(const TArticlePageData& article, const std::string& styleSheetHref, const QTimeZone& zone)
 {
-    std::string page = "<!DOCTYPE html><html lang=\"cs\"><head><meta charset=\"utf-8\">";
+    std::string page = "<!DOCTYPE html><html lang=\"" + QLocale().bcp47Name().toStdString() +
+                       "\"><head><meta charset=\"utf-8\">";
     page += "<link rel=\"stylesheet\" href=\"" + HtmlEscape(styleSheetHref) + "\" type=\"text/css\" media=\"all\">";
-    page += "<title>" + HtmlEscape(article.Title.empty() ? "Článek bez názvu" : article.Title) + "</title></head><body>";
+    page += "<title>" + HtmlEscape(article.Title.empty() ? untitled() : article.Title) + "</title></head><body>";
     page += ArticlePageContent(article, zone);
     page += "</body></html>";
     return page;

@@ -30,11 +30,12 @@ struct TArticlePageData {
     std::vector<TArticleEnclosure> Enclosures;
 };
 
-// An instant as Czech writes it, in the given zone: "13. 12. 2026 14:05".
+// An instant as the interface's language writes it, in the given zone: "13. 12. 2026 14:05" in
+// Czech, "Dec 13, 2026 2:05 PM" in English.
 std::string CzechDateTime(std::int64_t secondsSinceEpoch, const QTimeZone& zone);
 
 // A size for people: "512 B", "1,2 kB", "734 kB", "18,7 MB" (powers of 1,000, one
-// decimal place unless it is 0, Czech decimal comma).
+// decimal place unless it is 0, the decimal separator of the default locale: Czech comma).
 std::string HumanSize(std::int64_t bytes);
 
 // The body of the page: the heading and the article's card.

@@ -1,5 +1,6 @@
 #include "support/uRuntimeDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -25,7 +26,10 @@ QString withoutTrailingSlash(QString folder)
 #ifndef Q_OS_WIN
 [[noreturn]] void refuse(const QString& folder, const QString& reason)
 {
-    throw ERuntimeFolder(QStringLiteral("Složku %1 pro zámek programu a místní spojení nelze použít: %2.")
+    //: %1 is a folder, %2 the reason.
+    throw ERuntimeFolder(QCoreApplication::translate("RuntimeDir",
+                                                     "The folder %1 cannot be used for the program's lock and local "
+                                                     "connections: %2.")
                              .arg(folder, reason)
                              .toStdString());
 }
@@ -43,11 +47,11 @@ QString privateFolder(const QString& folder)
     if (::lstat(path.constData(), &status) != 0)
         refuse(folder, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISDIR(status.st_mode))
-        refuse(folder, QStringLiteral("není to složka"));
+        refuse(folder, QCoreApplication::translate("RuntimeDir", "it is not a folder"));
     if (status.st_uid != ::geteuid())
-        refuse(folder, QStringLiteral("patří jinému uživateli"));
+        refuse(folder, QCoreApplication::translate("RuntimeDir", "it belongs to another user"));
     if ((status.st_mode & 07777) != S_IRWXU)
-        refuse(folder, QStringLiteral("mají do ní přístup i jiní uživatelé"));
+        refuse(folder, QCoreApplication::translate("RuntimeDir", "other users have access to it"));
     return folder;
 }
 #endif

@@ -1,21 +1,25 @@
 #include "sync/uSyncError.h"
 
+#include <QCoreApplication>
+
 QString SyncFailureText(TSyncFailure failure, const QString& detail)
 {
     switch (failure) {
     case TSyncFailure::WrongLogin:
-        return QStringLiteral("Přihlášení odmítnuto: server nezná toto jméno nebo heslo.");
+        return QCoreApplication::translate("SyncError",
+                                           "Login refused: the server does not know this name or password.");
     case TSyncFailure::ApiDisabled:
-        return QStringLiteral("Server má pro tohoto uživatele vypnutý přístup přes API "
-                              "(zapněte ho v nastavení účtu na serveru).");
+        return QCoreApplication::translate("SyncError",
+                                           "The server has access through the API switched off for this user "
+                                           "(switch it on in the account's settings on the server).");
     case TSyncFailure::NoServer:
-        return QStringLiteral("Na této adrese žádný server neodpovídá.");
+        return QCoreApplication::translate("SyncError", "No server answers at this address.");
     case TSyncFailure::NotSyncServer:
-        return QStringLiteral("Na této adrese není server Tiny Tiny RSS.");
+        return QCoreApplication::translate("SyncError", "There is no Tiny Tiny RSS server at this address.");
     case TSyncFailure::TimedOut:
-        return QStringLiteral("Server neodpověděl včas.");
+        return QCoreApplication::translate("SyncError", "The server did not answer in time.");
     case TSyncFailure::ServerError:
-        return QStringLiteral("Server ohlásil chybu: %1").arg(detail);
+        return QCoreApplication::translate("SyncError", "The server reported an error: %1").arg(detail);
     }
     return {};
 }

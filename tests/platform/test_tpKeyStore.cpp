@@ -1,5 +1,7 @@
 #include "platform/tpKeyStore.h"
 
+#include "TestLanguage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -166,4 +168,16 @@ TEST_F(KeyStoreTest, FlushReportsAFileThatCannotBeWritten)
     TKeyStore store("Quenzel Software", "Zorvane");
     store.WriteString("DataModul", "FormVersion", "0");
     EXPECT_THROW(store.Flush(), platform::EKeyStoreError);
+    // The reason names the file, in the interface's language.
+    for (const TLanguage language : {TLanguage::English, TLanguage::Czech}) {
+        ASSERT_TRUE(UseTestLanguage(language));
+        try {
+            store.Flush();
+            ADD_FAILURE() << "the file was written";
+        } catch (const platform::EKeyStoreError& error) {
+            EXPECT_EQ(error.what(), (language == TLanguage::Czech ? "Nastavení nelze uložit do "
+                                                                  : "The settings cannot be saved to ") +
+                                        store.Location());
+        }
+    }
 }

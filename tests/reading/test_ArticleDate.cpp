@@ -2,6 +2,8 @@
 
 #include "reading/uArticleDate.h"
 
+#include "TestLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,4 +54,16 @@ TEST(ArticleDate, ShortFormsFromTodayToOtherYears)
     // Another zone sees the same instant on another day.
     const QDateTime now = QDateTime::fromSecsSinceEpoch(utc("2025-12-12T20:00:00Z"), QTimeZone::utc());
     EXPECT_EQ(ShortArticleDate(utc("2025-12-12T03:00:00Z"), now, QTimeZone("America/New_York")).toStdString(), "včera");
+}
+
+TEST(ArticleDate, EnglishFormsFollowTheLanguage)
+{
+    ASSERT_TRUE(UseTestLanguage(TLanguage::English));
+    const QTimeZone prague("Europe/Prague");
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(utc("2025-12-12T20:00:00Z"), QTimeZone::utc());
+    EXPECT_EQ(ShortArticleDate(utc("2025-12-12T13:05:00Z"), now, prague).toStdString(), "14:05");
+    EXPECT_EQ(ShortArticleDate(utc("2025-12-11T22:59:00Z"), now, prague).toStdString(), "yesterday");
+    EXPECT_EQ(ShortArticleDate(utc("2025-01-01T00:00:00Z"), now, prague).toStdString(), "Jan 1");
+    EXPECT_EQ(ShortArticleDate(utc("1999-07-04T10:00:00Z"), now, prague).toStdString(), "Jul 4, 1999");
+    EXPECT_TRUE(UseTestLanguage(TLanguage::Czech));
 }

@@ -11,7 +11,7 @@ namespace {
 const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
                                     "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles",
                                     "DefaultAutoLoad", "KeepInTray", "LoadWebImages", "RestorePages",
-                                    "KeptArticles"};
+                                    "KeptArticles", "Language"};
 
 using DataTest = TempConfigTest;
 
@@ -79,7 +79,7 @@ TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAll)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True", "True", "51"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True", "True", "51", "0"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -131,7 +131,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False", "False", "1000"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False", "False", "1000", "2"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -146,12 +146,28 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
         data.SetStoredValue("LoadWebImages", false);
         data.SetStoredValue("RestorePages", false);
         data.SetStoredValue("KeptArticles", 1000);
+        data.SetStoredValue("Language", 2);
         data.SaveStoredValues();
     }
     TData data;
     data.RestoreStoredValues();
     EXPECT_EQ(texts(data), saved);
     EXPECT_EQ(UnscrambleValue(Get("DataModul", "ProxyUser").value()), "Šárka");
+}
+
+// The language is read at start, before the configuration module exists.
+TEST_F(DataTest, OneSettingIsReadFromTheStoreAsTheModuleReadsIt)
+{
+    EXPECT_EQ(ReadStoredSetting("Language").AsText(), "0") << "absent: the default";
+    {
+        TData data;
+        data.SetStoredValue("Language", 2);
+        data.SaveStoredValues();
+    }
+    EXPECT_EQ(ReadStoredSetting("language").AsInteger(), 2);
+    Put("DataModul", "Language", ScrambleValue("3"));
+    EXPECT_EQ(ReadStoredSetting("Language").AsText(), "0") << "out of its range: the default";
+    EXPECT_THROW(ReadStoredSetting("Jazyk"), EUnknownSetting);
 }
 
 TEST_F(DataTest, StoreWrittenBeforeASettingExistedGivesItsDefault)

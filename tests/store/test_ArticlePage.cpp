@@ -1,7 +1,11 @@
 // The article page: what it shows of an article, with every field and with missing ones,
 // and that nothing active from the feed reaches it.
 #include "store/uArticlePage.h"
+#include "store/dmDesktop.h"
+#include "store/tpChannel.h"
 #include "uMarkupScan.h"
+
+#include "TestLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,28 @@ TEST(ArticlePage, NothingActiveFromTheFeedReachesThePage)
     EXPECT_FALSE(contains(page, "Otevřít stránku článku"));
     EXPECT_TRUE(contains(page, "<img src=\"https://x.cz/ok.png\">")) << page;
     EXPECT_TRUE(contains(page, "Autor: &lt;img src=x onerror=alert(3)&gt;")) << page;
+}
+
+// The pages' own texts, dates and sizes in English; the feed's texts as they are.
+TEST(ArticlePage, EnglishArticleAndChannelPages)
+{
+    ASSERT_TRUE(UseTestLanguage(TLanguage::English));
+    const std::string page = ArticlePageText(fullArticle(), "zorvane://style/zorvane.css", prague());
+    const std::string untitled = ArticlePageContent(TArticlePageData{}, prague());
+    TXMLChannel channel("Zprávy", "http://a/", "popis", "http://a/rss");
+    channel.AddArticle("Díl", "http://a/1", "", asNew)->SetEnclosures({{"http://a/dil.mp3", "audio/mpeg", 24'986'239}});
+    const std::string channelPage = TDesktop::ChannelPageContent(channel);
+    ASSERT_TRUE(UseTestLanguage(TLanguage::Czech));
+
+    for (const char* part : {"<html lang=\"en\">", "<span class=\"adate\">Dec 13, 2026 2:05 PM</span>",
+                             "Author: Jana &lt;Nováková&gt;", "Channel: Zprávy &amp; počasí", "<h4>Enclosures</h4>",
+                             "dil 12.mp3</a> (audio/mpeg, 1.2 MB)", ">Open the article's page</a>"})
+        EXPECT_TRUE(contains(page, part)) << part << "\n" << page;
+    EXPECT_EQ(untitled, "<h2>Untitled article</h2><div class=\"article\"></div>");
+    EXPECT_TRUE(contains(channelPage, "<h2> Contents of the channel \"Zprávy\"</h2>")) << channelPage;
+    EXPECT_TRUE(contains(channelPage, "<p class=\"enclosures\">Enclosures: <a href=\"http://a/dil.mp3\">dil.mp3</a>"
+                                      " (audio/mpeg, 23.8 MB)</p>"))
+        << channelPage;
 }
 
 TEST(ArticlePage, HumanSizes)

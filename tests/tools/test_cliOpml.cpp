@@ -177,6 +177,19 @@ TEST_F(CliOpml, ExportAndPageLeaveOutALoginWrittenIntoAnAddress)
     EXPECT_FALSE(page.Out.contains("tajne")) << page.Out.toStdString();
 }
 
+// Scripts read what the tool prints: the page's own texts stay Czech on an English system.
+TEST_F(CliOpml, PageSpeaksCzechWhateverTheSystemLanguage)
+{
+    WriteStore(Home, {{"Zprávy", "http://example.cz/rss.xml"}});
+    qputenv("LANGUAGE", "en");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    const TRun page = Cli({"page", "1"});
+    qunsetenv("LANGUAGE");
+    qunsetenv("LC_ALL");
+    ASSERT_EQ(page.ExitCode, 0) << page.Err.toStdString();
+    EXPECT_TRUE(page.Out.contains("<h2> Obsah kanálu \"Zprávy\"</h2>")) << page.Out.toStdString();
+}
+
 TEST_F(CliOpml, FoldersListsEveryChannelInTreeOrderWithItsFolders)
 {
     {

@@ -1,6 +1,9 @@
 #pragma once
 // A Qt application object for the commands that need Qt's event loop (the system keyring
-// is reached through it); none when one exists already.
+// is reached through it) or print texts of the core libraries; none when one exists already.
+// zorvane-cli speaks Czech whatever the system's language: scripts read what it prints.
+
+#include "platform/uLanguage.h"
 
 #include <QCoreApplication>
 
@@ -15,7 +18,9 @@ inline std::unique_ptr<QCoreApplication> QtApplicationIfNone()
     static int argc = 1;
     static char name[] = "zorvane-cli";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    InstallLanguage(*app, TLanguage::Czech);
+    return app;
 }
 
 } // namespace cli

@@ -1,6 +1,7 @@
 // zorvane-cli settings            prints the stored settings and the carried-over links
 // zorvane-cli settings NAME VALUE sets one setting as the setup dialog would, and saves
 #include "CliCommands.h"
+#include "CliQtApp.h"
 
 #include "settings/dm.h"
 
@@ -73,6 +74,8 @@ int runSettings(const cli::Args& args)
         std::cerr << "zorvane-cli settings: '" << args[1] << "' is not a valid value of " << def->Name << '\n';
         return 2;
     }
+    // A failure is told in Czech.
+    const auto app = cli::QtApplicationIfNone();
     data.SaveStoredValues();
     return 0;
 }

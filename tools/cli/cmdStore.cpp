@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 #include "CliInput.h"
+#include "CliQtApp.h"
 #include "CliStore.h"
 
 #include "decode/dmFeedDecoder.h"
@@ -42,6 +43,8 @@ int pageCommand(const cli::Args& args)
         return reportNoSuchChannel(args[0], store.channels.size());
     // A channel stored with a login in its address shows it without (nothing is saved here).
     TakeLoginOutOfChannel(*channel);
+    // The page's own texts in Czech.
+    const auto app = cli::QtApplicationIfNone();
     std::cout << TDesktop::ChannelPageContent(*channel) << '\n';
     return 0;
 }

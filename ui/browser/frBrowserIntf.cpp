@@ -1,17 +1,18 @@
 #include "ui/browser/frBrowserIntf.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 namespace browser {
 
 QString LoadingCaption()
 {
-    return QStringLiteral("Načítám...");
+    return QCoreApplication::translate("Browser", "Loading...");
 }
 
 QString UntitledCaption()
 {
-    return QStringLiteral("Bez názvu");
+    return QCoreApplication::translate("Browser", "Untitled");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "ui/browser/frIEBrowser.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,9 +22,12 @@ struct TNavigationCommand {
 };
 
 constexpr TNavigationCommand kCommands[] = {
-    {QWebEnginePage::Back, "AcBack", "Zpět", "Zpět na předchozí stránku"},
-    {QWebEnginePage::Forward, "AcForward", "Vpřed", "Vpřed na následující stránku"},
-    {QWebEnginePage::Stop, "AcStop", "Zastavit", "Zastavit načítání stránky"},
+    {QWebEnginePage::Back, "AcBack", QT_TRANSLATE_NOOP("BrowserWindow", "Back"),
+     QT_TRANSLATE_NOOP("BrowserWindow", "Back to the previous page")},
+    {QWebEnginePage::Forward, "AcForward", QT_TRANSLATE_NOOP("BrowserWindow", "Forward"),
+     QT_TRANSLATE_NOOP("BrowserWindow", "Forward to the next page")},
+    {QWebEnginePage::Stop, "AcStop", QT_TRANSLATE_NOOP("BrowserWindow", "Stop"),
+     QT_TRANSLATE_NOOP("BrowserWindow", "Stop loading the page")},
 };
 
 } // namespace
@@ -41,18 +45,19 @@ TBrowserWindow::TBrowserWindow(QWidget* owner, QWebEngineProfile* profile)
         // The page's own actions: it keeps their enabled state.
         QAction* action = page->action(command.Action);
         action->setObjectName(command.ObjectName);
-        action->setText(QString::fromUtf8(command.Text));
-        action->setToolTip(QString::fromUtf8(command.Tip));
+        action->setText(QCoreApplication::translate("BrowserWindow", command.Text));
+        action->setToolTip(QCoreApplication::translate("BrowserWindow", command.Tip));
         NavigationBar->addAction(action);
     }
     // The frame's reload, which also knows the offline page.
-    QAction* reload = NavigationBar->addAction(QStringLiteral("Obnovit"), frame_, &TIEBrowser::Refresh2);
+    QAction* reload =
+        NavigationBar->addAction(QCoreApplication::translate("BrowserWindow", "Reload"), frame_, &TIEBrowser::Refresh2);
     reload->setObjectName("AcReload");
-    reload->setToolTip(QStringLiteral("Načíst stránku znovu"));
+    reload->setToolTip(QCoreApplication::translate("BrowserWindow", "Load the page again"));
 
     Address = new QLineEdit(this);
     Address->setObjectName("Address");
-    Address->setPlaceholderText(QStringLiteral("Adresa"));
+    Address->setPlaceholderText(QCoreApplication::translate("BrowserWindow", "Address"));
     NavigationBar->addWidget(Address);
     connect(Address, &QLineEdit::returnPressed, this, &TBrowserWindow::NavigateToTyped);
     connect(page, &QWebEnginePage::urlChanged, Address,

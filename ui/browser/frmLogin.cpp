@@ -2,6 +2,7 @@
 
 #include <QAuthenticator>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -118,20 +119,24 @@ QString ServerPrompt(const TLoginRequest& request)
 {
     const QString realm = request.Realm.toHtmlEscaped();
     if (!request.ProxyHost.isEmpty())
-        return QStringLiteral("Proxy server <b>%1</b> žádá přihlášení.").arg(request.ProxyHost.toHtmlEscaped());
+        return QCoreApplication::translate("Login", "Proxy server <b>%1</b> asks for a login.")
+            .arg(request.ProxyHost.toHtmlEscaped());
     const QString server = request.Url.host().toHtmlEscaped();
     if (realm.isEmpty())
-        return QStringLiteral("Server <b>%1</b> žádá přihlášení.").arg(server);
-    return QStringLiteral("Server <b>%1</b> žádá přihlášení: %2").arg(server, realm);
+        return QCoreApplication::translate("Login", "Server <b>%1</b> asks for a login.").arg(server);
+    //: %2 is the realm the server names.
+    return QCoreApplication::translate("Login", "Server <b>%1</b> asks for a login: %2").arg(server, realm);
 }
 
 QString Prompt(const TLoginRequest& request)
 {
     QString prompt = ServerPrompt(request);
     if (!request.Channel.isEmpty())
-        prompt = QStringLiteral("Kanál <b>%1</b><br>").arg(request.Channel.toHtmlEscaped()) + prompt;
+        prompt = QCoreApplication::translate("Login", "Channel <b>%1</b>").arg(request.Channel.toHtmlEscaped()) +
+                 QStringLiteral("<br>") + prompt;
     if (request.Refused)
-        prompt += QStringLiteral("<br>Zadané přihlášení server odmítl.");
+        prompt += QStringLiteral("<br>") +
+                  QCoreApplication::translate("Login", "The server refused the login entered.");
     return prompt;
 }
 
@@ -224,8 +229,8 @@ void KeepLoginsThatWorked(QWidget* page)
 TfLogin::TfLogin(const TLoginRequest& request, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(request.ProxyHost.isEmpty() ? QStringLiteral("Přihlášení")
-                                                : QStringLiteral("Přihlášení k proxy serveru"));
+    setWindowTitle(request.ProxyHost.isEmpty() ? QCoreApplication::translate("Login", "Login")
+                                                : QCoreApplication::translate("Login", "Login to the proxy server"));
     auto* prompt = new QLabel(Prompt(request), this);
     prompt->setWordWrap(true);
     EdUser = new QLineEdit(this);
@@ -233,17 +238,17 @@ TfLogin::TfLogin(const TLoginRequest& request, QWidget* parent)
     EdPassword = new QLineEdit(this);
     EdPassword->setObjectName("EdPassword");
     EdPassword->setEchoMode(QLineEdit::Password);
-    ChxRemember = new QCheckBox(QStringLiteral("Zapamatovat"), this);
+    ChxRemember = new QCheckBox(QCoreApplication::translate("Login", "Remember"), this);
     ChxRemember->setObjectName("ChxRemember");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("Login", "OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Login", "Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Uživatel:"), EdUser);
-    form->addRow(QStringLiteral("&Heslo:"), EdPassword);
+    form->addRow(QCoreApplication::translate("Login", "&User:"), EdUser);
+    form->addRow(QCoreApplication::translate("Login", "&Password:"), EdPassword);
     form->addRow(QString(), ChxRemember);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);

@@ -1,5 +1,6 @@
 #include "ui/browser/uExternalLinks.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
@@ -34,13 +35,16 @@ bool IsEngineScheme(const QString& scheme)
 
 QString ExternalLinkQuestion(const QUrl& url)
 {
-    return QStringLiteral("Odkaz chce otevřít jiný program (schéma „%1“):\n\n%2\n\nOtevřít ho?")
+    //: %1 is the link's scheme, %2 the whole link.
+    return QCoreApplication::translate("ExternalLinks",
+                                       "The link wants to open another program (scheme \"%1\"):\n\n%2\n\nOpen it?")
         .arg(url.scheme(), url.toString());
 }
 
 bool OfferExternalLink(QWidget* parent, const QUrl& url)
 {
-    const auto answer = QMessageBox::question(parent, QStringLiteral("Odkaz na jiný program"),
+    const auto answer = QMessageBox::question(parent,
+                                              QCoreApplication::translate("ExternalLinks", "Link to another program"),
                                               ExternalLinkQuestion(url),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes && QDesktopServices::openUrl(url);

@@ -2,6 +2,8 @@
 
 #include "ui/browser/uOwnPages.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QUrlQuery>
 
 namespace browser {
@@ -23,17 +25,20 @@ std::optional<TOwnContent> OfflinePage(const QUrl& address)
 QString OfflinePageHtml(const QUrl& url)
 {
     const QString address = url.toDisplayString().toHtmlEscaped();
-    return QStringLiteral(
-               "<!DOCTYPE html><html lang=\"cs\"><head><meta charset=\"utf-8\">"
-               "<title>Pracuji offline</title>"
-               "<style>body{font-family:sans-serif;margin:3em;color:#333}"
-               "h1{font-size:1.4em}code{word-break:break-all}</style></head><body>"
-               "<h1>Program pracuje offline</h1>"
-               "<p>Stránku <code>%1</code> proto nenačetl.</p>"
-               "<p>Do režimu online se vrátíte v okně <b>Nastavit</b>: zrušte volbu "
-               "<b>Pracovat offline</b> a potvrďte tlačítkem OK. Pak stránku načtěte znovu.</p>"
-               "</body></html>")
-        .arg(address);
+    return QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\">"
+                          "<title>%2</title>"
+                          "<style>body{font-family:sans-serif;margin:3em;color:#333}"
+                          "h1{font-size:1.4em}code{word-break:break-all}</style></head><body>"
+                          "<h1>%3</h1><p>%4</p><p>%5</p></body></html>")
+        .arg(QLocale().bcp47Name(), QCoreApplication::translate("OfflinePage", "Working offline"),
+             QCoreApplication::translate("OfflinePage", "The program works offline"),
+             //: %1 is the address of the page that was not loaded.
+             QCoreApplication::translate("OfflinePage", "That is why it did not load the page %1.")
+                 .arg(QStringLiteral("<code>%1</code>").arg(address)),
+             QCoreApplication::translate("OfflinePage",
+                                         "You return to online mode in the <b>Settings</b> window: clear the option "
+                                         "<b>Work offline</b> and confirm with the OK button. Then load the page "
+                                         "again."));
 }
 
 QUrl OfflinePageAddress(const QUrl& refused)

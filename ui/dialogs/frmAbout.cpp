@@ -70,7 +70,7 @@ QString siteCaption()
 TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("O aplikaci"));
+    setWindowTitle(tr("About"));
     setWindowIcon(programIcon(parent));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -85,8 +85,8 @@ TAboutForm::TAboutForm(QWidget* parent)
 
 QString TAboutForm::Motto()
 {
-    return QStringLiteral("Pro každodenní dávku zcela nepotřebných informací z Internetu, bez kterých "
-                          "bohužel nedokážete plnohodnotně žít ;-)");
+    return tr("For your daily dose of utterly useless information from the Internet, without which you "
+              "sadly cannot live a full life ;-)");
 }
 
 QWidget* TAboutForm::CreateTopBand()
@@ -100,7 +100,7 @@ QWidget* TAboutForm::CreateTopBand()
     MottoLabel->setWordWrap(true);
     MottoLabel->setFixedWidth(230);
     PoweredLogo = new TqzPoweredLogo(band);
-    auto* buildLabel = boldLabel(QStringLiteral("Build:"), band);
+    auto* buildLabel = boldLabel(tr("Build:"), band);
     VersionLabel = new TqzVersionLabel(band);
     VersionLabel->SetVersionType(vtBuild);
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -135,7 +135,8 @@ QWidget* TAboutForm::CreateTopBand()
 QWidget* TAboutForm::CreateCredits()
 {
     auto* middle = new QWidget(this);
-    auto* heading = new QLabel(QStringLiteral("V aplikaci jsou použity následující komp/knihovny pod svými licencemi"), middle);
+    auto* heading =
+        new QLabel(tr("The application uses the following components/libraries under their licences"), middle);
     CreditBox = new TqzCreditBox(middle);
     // As wide as the window allows, so that long addresses keep clear of the names.
     CreditBox->setMinimumWidth(357);
@@ -150,7 +151,7 @@ QWidget* TAboutForm::CreateCredits()
 
     auto* updates = new QHBoxLayout;
     updates->addStretch(1);
-    updates->addWidget(boldLabel(QStringLiteral("Aktualizace najdete na"), middle));
+    updates->addWidget(boldLabel(tr("Updates are at"), middle));
     updates->addWidget(SiteLabel);
     updates->addStretch(1);
 
@@ -210,11 +211,11 @@ QString TAboutForm::LibCurlVersion()
 QStringList TAboutForm::ProgramCredits()
 {
     return {
-        creditLine(QStringLiteral("Qt ") + QtVersion(), QStringLiteral("Knihovna pro grafické uživatelské rozhraní"),
+        creditLine(QStringLiteral("Qt ") + QtVersion(), tr("Library for the graphical user interface"),
                    QStringLiteral("https://www.qt.io")),
-        creditLine(QStringLiteral("libxml2 ") + LibXml2Version(), QStringLiteral("Knihovna pro práci s XML dokumenty"),
+        creditLine(QStringLiteral("libxml2 ") + LibXml2Version(), tr("Library for working with XML documents"),
                    QStringLiteral("https://gitlab.gnome.org/GNOME/libxml2")),
-        creditLine(QStringLiteral("libcurl ") + LibCurlVersion(), QStringLiteral("Knihovna pro HTTP komunikaci"),
+        creditLine(QStringLiteral("libcurl ") + LibCurlVersion(), tr("Library for HTTP communication"),
                    QStringLiteral("https://curl.se")),
     };
 }

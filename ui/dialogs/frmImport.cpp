@@ -26,10 +26,10 @@ namespace {
 
 constexpr int RankColumn = 3;
 
-const char* const IntroText =
-    "Kliknutím na tlačítko stáhnout se program připojí k serveru a stáhne si aktuální seznam "
-    "kanálů, které Vám doporučují autoři programu. Kanály, které si označíte, budou přidány do "
-    "Vašeho seznamu po stisknutí Přidat. Seznam budeme průběžně aktualizovat.";
+const char* const IntroText = QT_TRANSLATE_NOOP(
+    "TfImportLinks", "A click on the Download button connects the program to the server and downloads the current "
+                     "list of channels the program's authors recommend to you. The channels you tick are added to "
+                     "your list when you press Add. We keep the list up to date.");
 
 // A row of the list: the check box and the texts, with the entry it shows.
 class TImportItem : public QTreeWidgetItem {
@@ -93,7 +93,11 @@ xmlNode* requiredChild(xmlNode* item, const char* name, int itemNumber)
 {
     xmlNode* child = xml::FirstChildElement(item, name);
     if (!child)
-        throw std::runtime_error("Položka " + std::to_string(itemNumber) + " nemá prvek <" + name + ">.");
+        //: %1 is the number of an item of the list, %2 the name of an XML element.
+        throw std::runtime_error(TfImportLinks::tr("Item %1 has no element <%2>.")
+                                     .arg(itemNumber)
+                                     .arg(QString::fromUtf8(name))
+                                     .toStdString());
     return child;
 }
 
@@ -114,15 +118,14 @@ ImportEntry readEntry(xmlNode* item, int itemNumber)
 TfImportLinks::TfImportLinks(const TData& data, QWidget* parent)
     : QDialog(parent), FData(data)
 {
-    setWindowTitle(QStringLiteral("Import"));
+    setWindowTitle(tr("Import"));
 
-    auto* intro = new QLabel(QString::fromUtf8(IntroText), this);
+    auto* intro = new QLabel(tr(IntroText), this);
     intro->setWordWrap(true);
 
     ImportTree = new QTreeWidget(this);
     ImportTree->setColumnCount(ColumnCount);
-    ImportTree->setHeaderLabels({QStringLiteral("Název"), QStringLiteral("Kategorie"),
-                                 QStringLiteral("Obsah"), QStringLiteral("Rank")});
+    ImportTree->setHeaderLabels({tr("Name"), tr("Category"), tr("Contents"), tr("Rank")});
     ImportTree->headerItem()->setTextAlignment(RankColumn, Qt::AlignRight | Qt::AlignVCenter);
     ImportTree->setRootIsDecorated(false);
     ImportTree->setUniformRowHeights(true);
@@ -138,12 +141,10 @@ TfImportLinks::TfImportLinks(const TData& data, QWidget* parent)
     }
     header->setSectionResizeMode(0, QHeaderView::Stretch);
 
-    AcLoadLinks = CreateAction(QStringLiteral("Stáhnout"), QStringLiteral("Aktualizuj"),
-                               QStringLiteral("Stáhni seznam z webu"), &TfImportLinks::AcLoadLinksExecute);
-    AcClose = CreateAction(QStringLiteral("Zavřít"), QStringLiteral("Zavřít"),
-                           QStringLiteral("Zavřít okno"), &TfImportLinks::AcCloseExecute);
-    AcAddNews = CreateAction(QStringLiteral("Přidat"), QStringLiteral("Přidat"),
-                             QStringLiteral("Přidat označené kanály"), &TfImportLinks::AcAddNewsExecute);
+    AcLoadLinks = CreateAction(tr("Download"), tr("Update"), tr("Download the list from the web"),
+                               &TfImportLinks::AcLoadLinksExecute);
+    AcClose = CreateAction(tr("Close"), tr("Close"), tr("Close the window"), &TfImportLinks::AcCloseExecute);
+    AcAddNews = CreateAction(tr("Add"), tr("Add"), tr("Add the ticked channels"), &TfImportLinks::AcAddNewsExecute);
     BtnLoadLinks = CreateButton(AcLoadLinks);
     BtnAddNews = CreateButton(AcAddNews);
     BtnClose = CreateButton(AcClose);
@@ -212,7 +213,7 @@ void TfImportLinks::AcLoadLinksExecute()
         if (DownloadList())
             LoadList();
         else
-            ShowMessage(this, QStringLiteral("Seznam se nezdařilo stáhnout, zkuste to později..."));
+            ShowMessage(this, tr("The list could not be downloaded, try again later..."));
     } catch (const std::exception& error) {
         ShowError(this, QString::fromStdString(error.what()));
     }
@@ -236,7 +237,7 @@ void TfImportLinks::SaveLines(const std::vector<std::string>& lines) const
 {
     const QString folder = QString::fromStdString(FData.GetLoadedDir());
     if (!QDir().mkpath(folder))
-        throw std::runtime_error("Složku " + folder.toStdString() + " nelze vytvořit.");
+        throw std::runtime_error(tr("The folder %1 cannot be created.").arg(folder).toStdString());
     QSaveFile file(ImportFileName());
     bool written = file.open(QIODevice::WriteOnly);
     for (const std::string& line : lines) {
@@ -244,8 +245,9 @@ void TfImportLinks::SaveLines(const std::vector<std::string>& lines) const
         written = written && file.write("\r\n", 2) == 2;
     }
     if (!written || !file.commit())
-        throw std::runtime_error("Soubor " + ImportFileName().toStdString() + " nelze uložit: " +
-                                 file.errorString().toStdString());
+        //: %1 is a file, %2 the reason.
+        throw std::runtime_error(
+            tr("The file %1 cannot be saved: %2").arg(ImportFileName(), file.errorString()).toStdString());
 }
 
 void TfImportLinks::LoadList()
@@ -259,7 +261,7 @@ void TfImportLinks::LoadList()
         for (std::size_t i = 0; i < items.size(); ++i)
             AddRow(readEntry(items[i], static_cast<int>(i) + 1));
     } catch (const std::exception& error) {
-        ShowMessage(this, QStringLiteral("Došlo k chybě:") + QString::fromStdString(error.what()));
+        ShowMessage(this, tr("An error occurred:") + QString::fromStdString(error.what()));
     }
 }
 
@@ -328,7 +330,7 @@ void TfImportLinks::AcAddNewsExecute()
         return;
     }
     if (ticked == 0)
-        ShowMessage(this, QStringLiteral("Nevybral jste žádný kanál k importu."));
+        ShowMessage(this, tr("You have not chosen any channel to import."));
     done(mrOk);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmSetup.h"
 
+#include "platform/uLanguage.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
 #include "store/tpChannel.h"
@@ -140,7 +141,8 @@ void TfSetup::CreateControls()
     grid->addWidget(ChxLoadWebImages, 6, 0, 1, 2);
     grid->addWidget(ChxRestorePages, 7, 0, 1, 2);
     grid->addWidget(GroupBox1, 8, 0, 1, 2);
-    grid->addWidget(SyncAccount, 9, 0, 1, 2);
+    CreateLanguageControls(content, grid, 9);
+    grid->addWidget(SyncAccount, 10, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -152,7 +154,7 @@ void TfSetup::CreateControls()
 
     QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, SpKeptArticles, EdProxyHost, EdProxyPort, EdProxyUser,
                         EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray,
-                        ChxLoadWebImages, ChxRestorePages, SyncAccount->EdServer, SyncAccount->EdUser,
+                        ChxLoadWebImages, ChxRestorePages, CbLanguage, SyncAccount->EdServer, SyncAccount->EdUser,
                         SyncAccount->EdPassword, SyncAccount->CbInterval, SyncAccount->BtnTest};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -181,6 +183,7 @@ void TfSetup::FormCreate()
     ChxRestorePages->setChecked(storedBoolean(FData, "RestorePages", true));
     SpKeptArticles->setValue(storedInteger(FData, "KeptArticles", TDesktop::ArticleLoadLimit));
     SyncAccount->Load();
+    CbLanguage->setCurrentIndex(static_cast<int>(LanguageChoiceFromStored(storedInteger(FData, "Language", 0))));
     CheckButtons();
 }
 
@@ -218,6 +221,21 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("LoadWebImages", ChxLoadWebImages->isChecked());
     FData.SetStoredValue("RestorePages", ChxRestorePages->isChecked());
     FData.SetStoredValue("KeptArticles", SpKeptArticles->value());
+    FData.SetStoredValue("Language", CbLanguage->currentIndex());
+}
+
+// The language of the interface: the system's, or one chosen; the languages by their own names.
+void TfSetup::CreateLanguageControls(QWidget* content, QGridLayout* grid, int row)
+{
+    auto* languageLabel = new QLabel(tr("Language"), content);
+    CbLanguage = new QComboBox(content);
+    CbLanguage->addItem(tr("System default"));
+    CbLanguage->addItem(QStringLiteral("Čeština"));
+    CbLanguage->addItem(QStringLiteral("English"));
+    CbLanguage->setToolTip(tr("Takes effect at the next start"));
+    languageLabel->setBuddy(CbLanguage);
+    grid->addWidget(languageLabel, row, 0);
+    grid->addWidget(CbLanguage, row, 1);
 }
 
 void TfSetup::done(int result)

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QSpinBox;
@@ -71,9 +72,12 @@ public:
     QLineEdit* EdProxyPwd = nullptr; // masked
     TSyncAccountBox* SyncAccount = nullptr; // the synced account, stored with OK
     TqzDialogButtons* qzDialogButtons1 = nullptr;
+    // Language: the system's, Czech or English (0, 1, 2), from the next start.
+    QComboBox* CbLanguage = nullptr;
 
 private:
     void CreateControls();
+    void CreateLanguageControls(QWidget* content, QGridLayout* grid, int row);
     void FormCreate();
     void FormClose(int modalResult);
     void ChxUseProxyClick();

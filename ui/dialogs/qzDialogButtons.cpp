@@ -80,16 +80,16 @@ TqzDialogButtons::~TqzDialogButtons() = default;
 QString TqzDialogButtons::Caption(TBitBtnKind kind)
 {
     switch (kind) {
-    case bkOK: return QStringLiteral("OK");
-    case bkCancel: return QStringLiteral("Storno");
-    case bkHelp: return QStringLiteral("Pomoc");
-    case bkYes: return QStringLiteral("Ano");
-    case bkNo: return QStringLiteral("Ne");
-    case bkClose: return QStringLiteral("Zavřít");
-    case bkAbort: return QStringLiteral("Přerušit");
-    case bkRetry: return QStringLiteral("Znovu");
-    case bkIgnore: return QStringLiteral("Ignorovat");
-    case bkAll: return QStringLiteral("Vše");
+    case bkOK: return tr("OK");
+    case bkCancel: return tr("Cancel");
+    case bkHelp: return tr("Help");
+    case bkYes: return tr("Yes");
+    case bkNo: return tr("No");
+    case bkClose: return tr("Close");
+    case bkAbort: return tr("Abort");
+    case bkRetry: return tr("Retry");
+    case bkIgnore: return tr("Ignore");
+    case bkAll: return tr("All");
     case bkCustom: break;
     }
     return {};

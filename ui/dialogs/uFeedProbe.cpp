@@ -73,23 +73,23 @@ QString ProbeRefusalText(const TProbeResult& result)
     case TProbeVerdict::Found:
         return {};
     case TProbeVerdict::InvalidAddress:
-        return QStringLiteral("Adresa není platná.");
+        return TFeedProbe::tr("The address is not valid.");
     case TProbeVerdict::AlreadySubscribed:
-        return QStringLiteral("Tento kanál už odebíráte: „%1“.").arg(result.SubscribedTitle);
+        return TFeedProbe::tr("You follow this channel already: \"%1\".").arg(result.SubscribedTitle);
     case TProbeVerdict::LoginRequired:
-        return QStringLiteral("Kanál vyžaduje přihlášení.");
+        return TFeedProbe::tr("The channel needs a login.");
     case TProbeVerdict::HttpStatus:
-        return QStringLiteral("Server odpověděl chybou HTTP %1.").arg(result.HttpStatus);
+        return TFeedProbe::tr("The server answered with HTTP error %1.").arg(result.HttpStatus);
     case TProbeVerdict::NoConnection:
-        return QStringLiteral("Server nelze kontaktovat.");
+        return TFeedProbe::tr("The server cannot be reached.");
     case TProbeVerdict::TimedOut:
-        return QStringLiteral("Server neodpověděl včas.");
+        return TFeedProbe::tr("The server did not answer in time.");
     case TProbeVerdict::TransferBroken:
-        return QStringLiteral("Přenos dat se přerušil.");
+        return TFeedProbe::tr("The transfer of data broke off.");
     case TProbeVerdict::NoFeed:
-        return QStringLiteral("Na stránce není žádný kanál RSS, Atom ani JSON Feed.");
+        return TFeedProbe::tr("The page has no RSS, Atom or JSON Feed channel.");
     case TProbeVerdict::AnnouncedNotAFeed:
-        return QStringLiteral("Stránka odkazuje na kanál, ale na jeho adrese žádný kanál není.");
+        return TFeedProbe::tr("The page links to a channel, but there is no channel at its address.");
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "ui/main/uAppSetup.h"
 
+#include "platform/uLanguage.h"
+#include "settings/dm.h"
 #include "zorvane_version.h"
 
 #include <QApplication>
@@ -17,9 +19,18 @@ void SetUpApplication(QApplication& app)
     // The program ends when the main window has closed and saved, not when the last
     // visible window goes (the main window may be hidden in the notification area).
     QApplication::setQuitOnLastWindowClosed(false);
-    // The whole interface is Czech, the web engine's own pages and Accept-Language included.
-    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
-    InstallCzechTranslation(app);
+    // The whole interface speaks one language, Qt's dialogs, the dates and the web engine's
+    // own pages and Accept-Language included.
+    InstallLanguage(app, ChosenLanguage());
+}
+
+TLanguage ChosenLanguage()
+{
+    try {
+        return ResolveLanguage(LanguageChoiceFromStored(ReadStoredSetting("Language").AsInteger()));
+    } catch (const std::exception&) {
+        return SystemLanguage();
+    }
 }
 
 bool InstallCzechTranslation(QApplication& app)

@@ -6,6 +6,7 @@
 #include "store/uHtml.h"
 #include "ui/dialogs/uSite.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
@@ -61,11 +62,16 @@ std::string ChannelPageFooter()
 {
     const std::string site = HtmlEscape(utf8(SiteBase()));
     const std::string mail = HtmlEscape(utf8(QStringLiteral("zorvane@") + mailDomain()));
-    return "<div class=\"article\" style=\"font-size:90%;width:auto;float:none;text-align:center\">"
-           "<a href=\"" + site + "/\">Zorvane</a> je produktem firmy "
-           "<a href=\"" + site + "/\">Quenzel Software</a>"
-           "<br>Dotazy a připomínky na <a href=\"mailto:" + mail + "\">" + mail + "</a>"
-           "</div>";
+    const QString siteLink = QStringLiteral("<a href=\"%1/\">").arg(QString::fromStdString(site));
+    const QString mailLink = QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(QString::fromStdString(mail));
+    //: The channel page's footer; %1 and %2 are the opening tags of links to the maker's site.
+    const QString maker =
+        QCoreApplication::translate("ChannelPage", "%1Zorvane</a> is a product of %2Quenzel Software</a>")
+            .arg(siteLink, siteLink);
+    //: The channel page's footer; %1 is a link to the maker's mail address.
+    const QString questions = QCoreApplication::translate("ChannelPage", "Questions and comments to %1").arg(mailLink);
+    return "<div class=\"article\" style=\"font-size:90%;width:auto;float:none;text-align:center\">" +
+           utf8(maker) + "<br>" + utf8(questions) + "</div>";
 }
 
 std::string ChannelPageText(const TXMLChannel& channel, const std::string& styleSheetPath)

@@ -2,6 +2,7 @@
 //   dialogs_screenshots OUTDIR
 // Run under a display (e.g. xvfb-run); the program folder is a temporary one.
 
+#include "platform/uLanguage.h"
 #include "settings/dm.h"
 #include "tests/net/uTestHttpServer.h"
 #include "ui/dialogs/frmAbout.h"
@@ -14,10 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -67,15 +66,17 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Zorvane"));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: dialogs_screenshots OUTDIR\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: dialogs_screenshots OUTDIR [en]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    QTranslator czech;
-    if (czech.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&czech);
+    // Czech unless English is asked for.
+    const bool english = argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("en");
+    if (!InstallLanguage(app, english ? TLanguage::English : TLanguage::Czech,
+                         QStringLiteral(ZORVANE_TRANSLATIONS_DIR "/")))
+        std::fprintf(stderr, "the translation is missing from %s\n", ZORVANE_TRANSLATIONS_DIR);
 
     QTemporaryDir home;
     qputenv("ZORVANE_HOME", home.path().toUtf8());

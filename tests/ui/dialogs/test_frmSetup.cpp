@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmSetup.h"
 
+#include "platform/uLanguage.h"
 #include "settings/dm.h"
 #include "settings/uSyncAccount.h"
 #include "sync/uSyncError.h"
@@ -195,6 +196,22 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Data.GetStoredValue("LoadWebImages"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("RestorePages"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("KeptArticles"), TStoredValue(1000));
+}
+
+TEST_F(SetupTest, LanguageChosenHereIsReadAtTheNextStart)
+{
+    TfSetup dialog(Data);
+    EXPECT_EQ(dialog.CbLanguage->currentIndex(), 0) << "the system's language unless chosen";
+    const QStringList shown{dialog.CbLanguage->itemText(0), dialog.CbLanguage->itemText(1), dialog.CbLanguage->itemText(2)};
+    EXPECT_EQ(shown, QStringList({"Podle systému", "Čeština", "English"}));
+
+    ASSERT_EQ(Ok(dialog, [&] { dialog.CbLanguage->setCurrentIndex(2); }), mrOk);
+    Data.SaveStoredValues();
+    EXPECT_EQ(LanguageChoiceFromStored(ReadStoredSetting("Language").AsInteger()), TLanguageChoice::English);
+
+    Data.SetStoredValue("Language", 1);
+    TfSetup again(Data);
+    EXPECT_EQ(again.CbLanguage->currentText(), "Čeština");
 }
 
 TEST_F(SetupTest, OfflineBoxFollowsTheCurrentPage)

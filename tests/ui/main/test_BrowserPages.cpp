@@ -5,10 +5,12 @@
 
 #include "tests/ui/browser/QtPrinters.h"
 #include "tests/ui/main/uMainWindowFixture.h"
+#include "TestLanguage.h"
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frIEBrowser.h"
 #include "ui/browser/frmLogin.h"
 #include "ui/browser/uProxyChangeNotice.h"
+#include "ui/main/uLocalPages.h"
 #include "ui/main/uLoginStore.h"
 #include "ui/main/uPageDownloads.h"
 #include "ui/main/uTypedUrls.h"
@@ -809,4 +811,46 @@ TEST_F(BrowserPagesTest, AProxyThatAsksForALoginGetsTheSettingsOrTheTypedOne)
         EXPECT_EQ(StoredValue(LoginsSubkey, QUrl::toPercentEncoding(key).toStdString()).has_value(), c.kept);
         DestroyWindow();
     }
+}
+
+// The start page and the help page speak the language of the interface; the number of
+// articles takes its plural form.
+TEST(StartPage, TextsAndTheHelpPageFollowTheLanguage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("bin/help"));
+    const std::string executable = (folder.path() + "/bin/").toStdString();
+    const auto put = [&](const char* file) {
+        QFile page(folder.path() + "/bin/" + file);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    };
+    put("help/napoveda.html");
+    const auto page = [](int shown) {
+        return StartPageHtml({{QStringLiteral("Zprávy"), QStringLiteral("http://a/"), 0, shown}}, "s.css", "h.html");
+    };
+
+    ASSERT_TRUE(UseTestLanguage(TLanguage::English));
+    const QString empty = StartPageHtml({}, "s.css", "h.html");
+    const QStringList english{page(1), page(2), page(5)};
+    const QString englishHelpBeforeItExists = HelpPagePath(executable, executable);
+    put("help/help.html");
+    const QString englishHelp = HelpPagePath(executable, executable);
+    ASSERT_TRUE(UseTestLanguage(TLanguage::Czech));
+    const QStringList czech{page(1), page(2), page(5)};
+    const QString czechHelp = HelpPagePath(executable, executable);
+
+    EXPECT_TRUE(empty.startsWith("<!DOCTYPE html><html lang=\"en\">")) << empty.toStdString();
+    EXPECT_TRUE(empty.contains("<h2>Your channels</h2>")) << empty.toStdString();
+    EXPECT_TRUE(empty.contains("You have no channels yet.")) << empty.toStdString();
+    EXPECT_TRUE(empty.contains(">Help</a>")) << empty.toStdString();
+    const char* englishCounts[] = {"All read (1 article)", "All read (2 articles)", "All read (5 articles)"};
+    const char* czechCounts[] = {"Vše přečteno (1 článek)", "Vše přečteno (2 články)", "Vše přečteno (5 článků)"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(english[i].contains(englishCounts[i])) << english[i].toStdString();
+        EXPECT_TRUE(czech[i].contains(QString::fromUtf8(czechCounts[i]))) << czech[i].toStdString();
+    }
+    EXPECT_TRUE(czech[0].contains(QString::fromUtf8("<h2>Vaše kanály</h2>")));
+    EXPECT_TRUE(englishHelpBeforeItExists.endsWith("/bin/help/napoveda.html")) << "the Czech page when no other";
+    EXPECT_TRUE(englishHelp.endsWith("/bin/help/help.html")) << englishHelp.toStdString();
+    EXPECT_TRUE(czechHelp.endsWith("/bin/help/napoveda.html")) << czechHelp.toStdString();
 }

@@ -1,0 +1,144 @@
+// Every text of the dialogs in both languages: English with no Czech left in it, Czech as the
+// dialogs have always shown it, and nothing shown the same in both unless it is the same in
+// every language.
+
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmImport.h"
+#include "ui/dialogs/qzDialogButtons.h"
+#include "ui/dialogs/uFeedProbe.h"
+
+#include "settings/dm.h"
+
+#include "DialogTestKit.h"
+#include "TestLanguage.h"
+#include "UiTextWalk.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct TBothLanguages {
+    QList<TShownText> English;
+    QList<TShownText> Czech;
+};
+
+// The walk run once in English and once in Czech; the tests go on in Czech.
+TBothLanguages inBothLanguages(const std::function<QList<TShownText>()>& walk)
+{
+    TBothLanguages texts;
+    EXPECT_TRUE(UseTestLanguage(TLanguage::English));
+    texts.English = walk();
+    EXPECT_TRUE(UseTestLanguage(TLanguage::Czech));
+    texts.Czech = walk();
+    return texts;
+}
+
+QStringList textsOf(const QList<TShownText>& shown)
+{
+    QStringList texts;
+    for (const TShownText& text : shown)
+        texts << text.Text;
+    return texts;
+}
+
+void expectTranslated(const TBothLanguages& texts, const QStringList& sameInEveryLanguage = {})
+{
+    EXPECT_FALSE(texts.English.isEmpty());
+    EXPECT_EQ(CzechTextsAmong(texts.English).toStdString(), "");
+    EXPECT_EQ(UntranslatedAmong(texts.English, texts.Czech, sameInEveryLanguage).toStdString(), "");
+}
+
+void expectCzechShows(const TBothLanguages& texts, const QStringList& expected)
+{
+    const QStringList czech = textsOf(texts.Czech);
+    for (const QString& text : expected)
+        EXPECT_TRUE(czech.contains(text)) << text.toStdString() << " is missing from the Czech texts";
+}
+
+} // namespace
+
+TEST(DialogTexts, AboutForm)
+{
+    const auto texts = inBothLanguages([] {
+        TAboutForm form;
+        return ShownTexts(form);
+    });
+    expectTranslated(texts, {"Zorvane", "Build:", "OK"});
+    expectCzechShows(texts, {"O aplikaci", TAboutForm::Motto(), "Aktualizace najdete na",
+                             "V aplikaci jsou použity následující komp/knihovny pod svými licencemi"});
+}
+
+TEST(DialogTexts, ImportDialogAndItsMessage)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("ZORVANE_HOME", home.path().toUtf8());
+    TData data;
+    // The dialog, and the message box of Add with nothing ticked.
+    const auto walk = [&data] {
+        TfImportLinks dialog(data);
+        QList<TShownText> shown = ShownTexts(dialog);
+        dlgtest::ExecWith(dialog, [&](QWidget*) {
+            dlgtest::OnNextModal(
+                [&shown](QWidget* box) {
+                    shown += ShownTexts(*box);
+                    QTest::keyClick(box, Qt::Key_Escape);
+                },
+                &dialog);
+            QTest::mouseClick(dialog.BtnAddNews, Qt::LeftButton);
+        });
+        return shown;
+    };
+    const auto texts = inBothLanguages(walk);
+    qunsetenv("ZORVANE_HOME");
+    expectTranslated(texts, {"Import", "Rank", "Zorvane", "OK"});
+    expectCzechShows(texts, {"Název", "Kategorie", "Obsah", "Stáhnout", "Stáhni seznam z webu", "Přidat",
+                             "Přidat označené kanály", "Zavřít okno", "Nevybral jste žádný kanál k importu."});
+}
+
+TEST(DialogTexts, DialogButtonCaptions)
+{
+    const TBitBtnKind kinds[] = {bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll};
+    const auto texts = inBothLanguages([&kinds] {
+        QList<TShownText> shown;
+        for (const TBitBtnKind kind : kinds)
+            shown.append({QString::number(kind), TqzDialogButtons::Caption(kind)});
+        return shown;
+    });
+    expectTranslated(texts, {"OK"});
+    EXPECT_EQ(textsOf(texts.Czech), QStringList({"OK", "Storno", "Pomoc", "Ano", "Ne", "Zavřít", "Přerušit", "Znovu",
+                                                 "Ignorovat", "Vše"}));
+}
+
+TEST(DialogTexts, ReasonsWhyAnAddressIsNotAdded)
+{
+    const auto texts = inBothLanguages([] {
+        QList<TShownText> shown;
+        for (int verdict = static_cast<int>(TProbeVerdict::InvalidAddress);
+             verdict <= static_cast<int>(TProbeVerdict::AnnouncedNotAFeed); ++verdict) {
+            TProbeResult result;
+            result.Verdict = static_cast<TProbeVerdict>(verdict);
+            result.HttpStatus = 404;
+            result.SubscribedTitle = QStringLiteral("Zprávy");
+            shown.append({QString::number(verdict), ProbeRefusalText(result)});
+        }
+        return shown;
+    });
+    EXPECT_EQ(UntranslatedAmong(texts.English, texts.Czech, {}).toStdString(), "");
+    // The channel's own title is Czech here; the rest of the text is English.
+    EXPECT_EQ(textsOf(texts.English).filter(QStringLiteral("follow")),
+              QStringList({"You follow this channel already: \"Zprávy\"."}));
+    EXPECT_EQ(CzechTextsAmong(texts.English.mid(0, 1) + texts.English.mid(2)).toStdString(), "");
+    EXPECT_EQ(textsOf(texts.Czech),
+              QStringList({"Adresa není platná.", "Tento kanál už odebíráte: „Zprávy“.", "Kanál vyžaduje přihlášení.",
+                           "Server odpověděl chybou HTTP 404.", "Server nelze kontaktovat.", "Server neodpověděl včas.",
+                           "Přenos dat se přerušil.", "Na stránce není žádný kanál RSS, Atom ani JSON Feed.",
+                           "Stránka odkazuje na kanál, ale na jeho adrese žádný kanál není."}));
+}
