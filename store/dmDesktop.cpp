@@ -77,6 +77,26 @@ const char* statusText(TArticleStatus status)
     }
 }
 
+// A channel's own choice of how its articles open: articleview="content" or "web";
+// without it (or with a value not known) the program's setting decides.
+TArticleView articleViewFromAttribute(const std::string& text)
+{
+    if (text == "content")
+        return TArticleView::Content;
+    if (text == "web")
+        return TArticleView::WebPage;
+    return TArticleView::Default;
+}
+
+const char* articleViewText(TArticleView view)
+{
+    switch (view) {
+    case TArticleView::Content: return "content";
+    case TArticleView::WebPage: return "web";
+    default: return nullptr;
+    }
+}
+
 // What an article carries beyond its title, link, description and status, each written
 // only when known, so that an article without them is written as before they existed:
 // attributes starred="1", date (seconds since 1970 UTC) and author; then the elements
@@ -506,6 +526,7 @@ std::unique_ptr<TXMLChannel> TDesktop::readChannel(xmlNode* element) const
     channel->SetUserTitle(xml::Attribute(element, "usertitle"));
     channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
     channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
+    channel->SetArticleView(articleViewFromAttribute(xml::Attribute(element, "articleview")));
     // The first KeptArticles articles, and the starred ones further down.
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
         const bool starred = xml::Attribute(article, "starred") == "1";
@@ -557,6 +578,8 @@ std::string TDesktop::encodeChannel(const TXMLChannel& channel)
         xmlSetProp(element, X("etag"), X(channel.ETag().c_str()));
     if (!channel.LastModified().empty())
         xmlSetProp(element, X("lastmodified"), X(channel.LastModified().c_str()));
+    if (const char* view = articleViewText(channel.ArticleView()))
+        xmlSetProp(element, X("articleview"), X(view));
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
         xmlNode* articleElement = xmlNewChild(element, nullptr, X("article"), nullptr);
