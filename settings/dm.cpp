@@ -131,6 +131,9 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         // How many articles of each channel, from the top, are kept from one start to the
         // next (starred ones beyond them too).
         {"KeptArticles", 51, 1, 1000},
+        // How articles open in channels that do not choose for themselves: 0 their web
+        // pages, 1 the feed's own content.
+        {"OpenArticlesAs", 0, 0, 1},
     };
     return defs;
 }
