@@ -316,3 +316,36 @@ TEST_F(ArticlesTest, NPAndSpaceWorkAfterAClickIntoThePage)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ArticleStatus(0, i), asRead) << i;
 }
+
+TEST(ArticleContentAddress, NamesItsArticleByLinkAfterNewOnesArriveAndRefusesOtherAddresses)
+{
+    TXMLChannel channel("Kanál", "http://example.cz/", "", "http://example.cz/rss");
+    const std::vector<std::string> links = {"http://example.cz/a?x=1&y=2#kotva", "http://example.cz/čeština s mezerou",
+                                            "", "http://example.cz/%41+b"};
+    for (const std::string& link : links)
+        channel.AddArticle("t", link, "", asNew);
+    for (int i = 0; i < static_cast<int>(links.size()); ++i) {
+        SCOPED_TRACE(links[static_cast<size_t>(i)]);
+        const QUrl address = ArticleContentAddress(7, i, links[static_cast<size_t>(i)]);
+        // Through its text, as the engine hands it back.
+        const std::optional<TArticleAddress> named = ArticleOfContentAddress(QUrl(address.toString(QUrl::FullyEncoded)));
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->ChannelId, 7);
+        EXPECT_EQ(named->Link, links[static_cast<size_t>(i)]);
+        EXPECT_EQ(FindAddressedArticle(channel, *named), i);
+    }
+
+    // Two new articles on top: a linked article is found where it went; one without a link
+    // only where it was, so it is not found in another's place.
+    const TArticleAddress first = *ArticleOfContentAddress(ArticleContentAddress(7, 0, links[0]));
+    const TArticleAddress unlinked = *ArticleOfContentAddress(ArticleContentAddress(7, 2, ""));
+    channel.InsertArticle(0, "nový", "http://example.cz/n1", "", asNew);
+    channel.InsertArticle(0, "nový", "http://example.cz/n2", "", asNew);
+    EXPECT_EQ(FindAddressedArticle(channel, first), 2);
+    EXPECT_EQ(FindAddressedArticle(channel, unlinked), -1);
+    EXPECT_EQ(FindAddressedArticle(channel, {7, 0, "http://example.cz/gone"}), -1);
+
+    for (const char* other : {"zorvane://channel/7", "zorvane://article/7", "zorvane://article/x/1?link=",
+                              "http://article/7/1?link=", "zorvane://article/7/-1?link="})
+        EXPECT_FALSE(ArticleOfContentAddress(QUrl(other))) << other;
+}
