@@ -571,6 +571,8 @@ private:
     void OpenFirstPages(const TOpenPages& kept);
     // A page that came back loads when it is first shown.
     void LoadWaitingPage();
+    // The frame property of a page loading what came back from the last run.
+    static constexpr char ReopenedLoad[] = "zorvaneReopenedLoad";
     // Before the settings are written at the close.
     void KeepOpenPages();
     void SaveTypedUrls();

@@ -262,10 +262,14 @@ void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage, TArticl
 void TfRssMain::BrowserNavigateComplete2(browser::TIEBrowser* page, const QUrl& url, bool completed)
 {
     page->setProperty(PendingAddress, QVariant());
+    // A page that came back from the last run was not opened by the user: what it shows
+    // keeps its state (one marked unread before the close stays so).
+    const bool cameBack = page->property(ReopenedLoad).toBool();
+    page->setProperty(ReopenedLoad, QVariant());
     if (!Pages.isEmpty() && page == CurrentPage())
         UpdateBrowserActionStates(); // the address where the navigation ended
     EndWaitCursor();
-    if (!completed)
+    if (!completed || cameBack)
         return;
     // The feed may give the address percent-encoded or not.
     const QString encoded = url.toString(QUrl::FullyEncoded);

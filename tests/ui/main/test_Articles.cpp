@@ -227,6 +227,14 @@ TEST_F(ArticlesTest, StarAndUnreadFromTheTreeAndFromThePageChangeRowsCountsAndDa
         EXPECT_TRUE(saved[0]->Article(i)->Starred()) << i;
     }
     EXPECT_FALSE(saved[1]->Article(0)->Starred());
+
+    // The next start shows them so, also once the page of the second one has come back.
+    DestroyWindow();
+    CreateWindow();
+    EXPECT_TRUE(WaitUntil([&] { return Window->PageCaption(0) == "Článek /a1"; }, kWaitMs));
+    EXPECT_TRUE(Starred(0, 0) && Starred(0, 1));
+    EXPECT_EQ(ArticleStatus(0, 1), asUnread);
+    EXPECT_EQ(Window->windowTitle(), "(3) Zorvane");
 }
 
 TEST_F(ArticlesTest, ContentPageShowsTheFeedsTextWithWebImagesUnlessTheSettingIsOffAndEnterOpensTheWebPage)
@@ -301,6 +309,13 @@ TEST_F(ArticlesTest, NPAndSpaceWorkAfterAClickIntoThePage)
     ASSERT_TRUE(WaitUntil([&] { return PageCanScrollDown(*page, window.CurrentBrowser()->size()); }, kWaitMs));
     QTest::keyClick(ClickIntoPage(), Qt::Key_Space);
     EXPECT_TRUE(WaitUntil([&] { return page->scrollPosition().y() > 0; }, kWaitMs));
+    EXPECT_EQ(ShownContent(0), 0);
+
+    // From the tree as well, while its current row is the article in view.
+    const qreal scrolled = page->scrollPosition().y();
+    window.RssTree->setFocus();
+    QTest::keyClick(window.RssTree, Qt::Key_Space);
+    EXPECT_TRUE(WaitUntil([&] { return page->scrollPosition().y() > scrolled; }, kWaitMs));
     EXPECT_EQ(ShownContent(0), 0);
 
     // At its end Space opens the next unread article (the second one is read).
