@@ -528,8 +528,8 @@ private:
     // A reading key from the tree or a page; true when it was used.
     bool ArticleKeyPressed(TArticleKey key, QObject* where);
     void RememberOpenedArticle(const TReadingChannel& channel, int index);
-    // Whether the address is the link of the article the user marked unread since the last
-    // opening of an article: a page of it that ends loading after the mark leaves it unread.
+    // Whether the address is the link of the article the user marked unread last, not opened
+    // again since: a page of it that ends loading after the mark leaves it unread.
     bool KeptUnread(const QString& url) const;
     // Whether the current page shows the article (its web page or its content).
     bool PageShowsArticle(const TReadingChannel& channel, int index);

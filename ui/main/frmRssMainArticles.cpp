@@ -57,7 +57,10 @@ bool TfRssMain::ArticlesOpenAsContentBySetting() const
 void TfRssMain::RememberOpenedArticle(const TReadingChannel& channel, int index)
 {
     FOpenedArticle = {channel.Id(), index, channel.Channel().Article(index)->Link()};
-    FKeptUnreadLink.clear();
+    // Opened again, it is read; another article's opening does not stop a load of this one
+    // that is still under way.
+    if (FOpenedArticle.Link == FKeptUnreadLink)
+        FKeptUnreadLink.clear();
 }
 
 bool TfRssMain::KeptUnread(const QString& url) const
