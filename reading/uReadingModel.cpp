@@ -17,11 +17,6 @@ TArticleCounts countShown(const TXMLChannel& channel, int shown)
     return counts;
 }
 
-std::uint64_t allShown(int shown)
-{
-    return shown >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << shown) - 1;
-}
-
 // Takes the chosen (FMoving) nodes out of a vector, keeping the order of the rest.
 template <typename Node, typename IsMoving>
 std::vector<std::unique_ptr<Node>> takeOut(std::vector<std::unique_ptr<Node>>& nodes, IsMoving isMoving)
@@ -121,7 +116,7 @@ TReadingChannel& TReadingModel::AddChannel(std::unique_ptr<TXMLChannel> channel,
     added.FId = ++FLastId;
     added.FChannel->SetId(added.FId);
     added.FChannel->SetFolderPath(into.Path());
-    added.FShown = std::min(added.FChannel->ArticleCount(), MaxShownArticles);
+    added.FShown = added.FChannel->ArticleCount();
     added.FCounts = countShown(*added.FChannel, added.FShown);
     evaluateFilter(added);
     added.FParent = &into;
@@ -196,7 +191,7 @@ void TReadingModel::ChangeArticles(TReadingChannel& channel, const std::function
         edit(*channel.FChannel);
     channel.FChannel->SetId(channel.FId);
     channel.FChannel->SetFolderPath(channel.FParent->Path());
-    if (const int now = std::clamp(shown, 0, std::min(MaxShownArticles, channel.FChannel->ArticleCount())); now > 0) {
+    if (const int now = std::clamp(shown, 0, channel.FChannel->ArticleCount()); now > 0) {
         tell(&TReadingModel::ArticlesAboutToBeInserted, &channel, 0, now - 1);
         channel.FShown = now;
         tell(&TReadingModel::ArticlesInserted, &channel, 0, now - 1);
@@ -242,6 +237,19 @@ bool TReadingModel::SetArticleStatus(TReadingChannel& channel, int index, TArtic
         tell(&TReadingModel::ChannelChanged, &channel);
         noteTotal();
     }
+    tell(&TReadingModel::ArticleStateChanged, &channel, index);
+    return true;
+}
+
+bool TReadingModel::SetArticleStarred(TReadingChannel& channel, int index, bool starred)
+{
+    TXMLArticle& article = *channel.FChannel->Article(index);
+    if (article.Starred() == starred)
+        return false;
+    article.SetStarred(starred);
+    if (index < channel.FShown)
+        tell(&TReadingModel::ArticlesChanged, &channel, index, index);
+    tell(&TReadingModel::ChannelChanged, &channel);
     tell(&TReadingModel::ArticleStateChanged, &channel, index);
     return true;
 }
@@ -566,17 +574,17 @@ bool TReadingModel::Shows(const TReadingNode& node) const
 bool TReadingModel::evaluateFilter(TReadingChannel& channel) const
 {
     const bool before = channel.FMatches;
+    std::vector<bool>& matches = channel.FArticleMatches;
+    matches.assign(static_cast<size_t>(channel.FShown), !FFilter.IsActive());
     if (!FFilter.IsActive()) {
-        channel.FArticleMatches = allShown(channel.FShown);
         channel.FMatches = true;
         return before != channel.FMatches;
     }
-    std::uint64_t matches = 0;
+    bool any = false;
     for (int i = 0; i < channel.FShown; ++i)
         if (FFilter.Admits(*channel.FChannel->Article(i)))
-            matches |= std::uint64_t{1} << i;
-    channel.FArticleMatches = matches;
-    channel.FMatches = matches != 0;
+            matches[static_cast<size_t>(i)] = any = true;
+    channel.FMatches = any;
     return before != channel.FMatches;
 }
 

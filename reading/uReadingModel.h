@@ -41,7 +41,7 @@ public:
 
     // --- Channels
     // Appends the channel at the end of the folder's channels (the top when none), gives
-    // it the next identifier, and shows its first articles (at most MaxShownArticles).
+    // it the next identifier, and shows every article it holds.
     TReadingChannel& AddChannel(std::unique_ptr<TXMLChannel> channel, TReadingFolder* folder = nullptr);
     // Appends the channel to the folder its FolderPath names, made when missing.
     TReadingChannel& AddChannelToItsFolder(std::unique_ptr<TXMLChannel> channel);
@@ -54,7 +54,7 @@ public:
     // changes them).
     void ChangeChannel(TReadingChannel& channel, const std::function<void(TXMLChannel&)>& edit);
     // Changes the channel's articles (a merge of a downloaded feed, for one), then shows
-    // the first `shown` of them (clamped to 0..MaxShownArticles and the article count).
+    // the first `shown` of them (clamped to 0..the article count).
     void ChangeArticles(TReadingChannel& channel, const std::function<void(TXMLChannel&)>& edit, int shown);
     void SetPending(TReadingChannel& channel, bool pending);
     void SetFailureText(TReadingChannel& channel, std::string text);
@@ -63,6 +63,8 @@ public:
     // --- Articles
     // Gives an article of the channel a state; true when it had another.
     bool SetArticleStatus(TReadingChannel& channel, int index, TArticleStatus status);
+    // Stars an article of the channel or takes its star away; true when that changed it.
+    bool SetArticleStarred(TReadingChannel& channel, int index, bool starred);
     // Marks the first article in tree order whose link is exactly this one read; true when
     // it was not read before.
     bool MarkReadByLink(const std::string& link);
@@ -142,6 +144,9 @@ signals:
     void ArticlesAboutToBeRemoved(const TReadingChannel* channel, int first, int last);
     void ArticlesRemoved(const TReadingChannel* channel, int first, int last);
     void ArticlesChanged(const TReadingChannel* channel, int first, int last);
+    // The user's state of one article changed (read, unread, new, starred), whether the
+    // tree shows it or not; marking whole channels and folders read is not told here.
+    void ArticleStateChanged(const TReadingChannel* channel, int index);
     // Folders and channels change places (a move, a removed folder): the nodes stay, their
     // rows and parents change; a removed folder is gone afterwards.
     void TreeAboutToBeRearranged();
@@ -152,8 +157,6 @@ signals:
     void ChannelChanged(const TReadingChannel* channel);
     void FolderChanged(const TReadingFolder* folder);
     void FolderExpansionChanged(const TReadingFolder* folder);
-    // An article's state changed through SetArticleStatus (index among all its articles).
-    void ArticleStateChanged(const TReadingChannel* channel, int index);
     // The filter was set: every channel and folder may match otherwise.
     void FilterChanged();
     // The number of new and unread articles over every channel.

@@ -59,7 +59,8 @@ TChannelLamp TReadingChannel::Lamp() const
 
 bool TReadingChannel::ArticleMatches(int index) const
 {
-    return index >= 0 && index < FShown && (FArticleMatches >> index & 1U) != 0;
+    return index >= 0 && index < FShown && static_cast<size_t>(index) < FArticleMatches.size()
+        && FArticleMatches[static_cast<size_t>(index)];
 }
 
 std::vector<std::string> TReadingFolder::Path() const

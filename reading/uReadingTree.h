@@ -16,10 +16,6 @@
 class TReadingFolder;
 class TReadingModel;
 
-// A channel shows at most this many of its articles.
-inline constexpr int MaxShownArticles = 50;
-static_assert(MaxShownArticles <= 64, "a channel's filter matches are bits of one word");
-
 // New and unread articles among the shown ones of a channel, or summed over a folder.
 struct TArticleCounts {
     int New = 0;    // asNew
@@ -88,8 +84,8 @@ public:
     // The channel's identifier for this run (also its download's).
     std::int32_t Id() const { return FId; }
 
-    // The articles from the top that the tree shows (at most MaxShownArticles); the counts
-    // and the filter look at these only.
+    // The articles from the top that the tree shows (every article the channel holds, but
+    // while its articles are being replaced); the counts and the filter look at these only.
     int ShownArticles() const { return FShown; }
     TArticleCounts Counts() const { return FCounts; }
 
@@ -118,7 +114,7 @@ private:
     std::string FFailureText;
     std::string FAnnouncedRssLink;
     bool FMatches = true;
-    std::uint64_t FArticleMatches = 0; // bit i: the filter admits shown article i
+    std::vector<bool> FArticleMatches; // [i]: the filter admits shown article i
 };
 
 class TReadingFolder : public TReadingNode {

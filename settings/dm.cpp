@@ -134,6 +134,9 @@ const std::vector<TSettingDef>& StoredSettingDefs()
         // The language of the user interface from the next start: 0 the system's, 1 Czech,
         // 2 English (settings/uLanguage.h).
         {"Language", 0, 0, 2},
+        // How articles open in channels that do not choose for themselves: 0 their web
+        // pages, 1 the feed's own content.
+        {"OpenArticlesAs", 0, 0, 1},
     };
     return defs;
 }

@@ -81,6 +81,26 @@ const char* statusText(TArticleStatus status)
     }
 }
 
+// A channel's own choice of how its articles open: articleview="content" or "web";
+// without it (or with a value not known) the program's setting decides.
+TArticleView articleViewFromAttribute(const std::string& text)
+{
+    if (text == "content")
+        return TArticleView::Content;
+    if (text == "web")
+        return TArticleView::WebPage;
+    return TArticleView::Default;
+}
+
+const char* articleViewText(TArticleView view)
+{
+    switch (view) {
+    case TArticleView::Content: return "content";
+    case TArticleView::WebPage: return "web";
+    default: return nullptr;
+    }
+}
+
 // What an article carries beyond its title, link, description and status, each written
 // only when known, so that an article without them is written as before they existed:
 // attributes starred="1", date (seconds since 1970 UTC), author and syncid (the article's id
@@ -515,6 +535,7 @@ std::unique_ptr<TXMLChannel> TDesktop::readChannel(xmlNode* element) const
     channel->SetLastRefresh(StrToInt64Def(xml::Attribute(element, "lastrefresh"), 0));
     channel->SetValidators(xml::Attribute(element, "etag"), xml::Attribute(element, "lastmodified"));
     channel->SetSyncFeedId(StrToInt64Def(xml::Attribute(element, "syncfeed"), 0));
+    channel->SetArticleView(articleViewFromAttribute(xml::Attribute(element, "articleview")));
     // The first KeptArticles articles, and the starred ones further down.
     xml::ForEachDescendant(element, "article", [&](xmlNode* article) {
         const bool starred = xml::Attribute(article, "starred") == "1";
@@ -568,6 +589,8 @@ std::string TDesktop::encodeChannel(const TXMLChannel& channel)
         xmlSetProp(element, X("lastmodified"), X(channel.LastModified().c_str()));
     if (channel.SyncFeedId() != 0)
         xmlSetProp(element, X("syncfeed"), X(std::to_string(channel.SyncFeedId()).c_str()));
+    if (const char* view = articleViewText(channel.ArticleView()))
+        xmlSetProp(element, X("articleview"), X(view));
     for (int i = 0; i < channel.ArticleCount(); ++i) {
         const TXMLArticle* article = channel.Article(i);
         xmlNode* articleElement = xmlNewChild(element, nullptr, X("article"), nullptr);

@@ -1,5 +1,7 @@
 #include "store/tpChannel.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 const char* const AutoLoadLabels[10] = {
@@ -112,6 +114,7 @@ std::unique_ptr<TXMLChannel> TXMLChannel::Clone() const
     copy->FETag = FETag;
     copy->FLastModified = FLastModified;
     copy->FFolderPath = FFolderPath;
+    copy->FArticleView = FArticleView;
     copy->FArticles.reserve(FArticles.size());
     for (const auto& article : FArticles)
         copy->FArticles.push_back(std::make_unique<TXMLArticle>(*article));
@@ -142,6 +145,15 @@ TXMLArticle* TXMLChannel::Article(int index) const
     if (index < 0 || index >= ArticleCount())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     return FArticles[static_cast<size_t>(index)].get();
+}
+
+void TXMLChannel::KeepFirstArticles(int kept)
+{
+    if (kept < 0 || kept >= ArticleCount())
+        return;
+    const auto dropped = std::remove_if(FArticles.begin() + kept, FArticles.end(),
+                                        [](const auto& article) { return !article->Starred(); });
+    FArticles.erase(dropped, FArticles.end());
 }
 
 TXMLArticle* TXMLChannel::FindArticleByLink(const std::string& link) const

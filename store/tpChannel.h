@@ -89,6 +89,14 @@ private:
     std::unique_ptr<TExtra> FExtra;
 };
 
+// How a channel's articles open: as the feed's own content in a page of the program, or
+// as their web pages.
+enum class TArticleView : std::uint8_t {
+    Default = 0, // as the program's setting says
+    Content = 1,
+    WebPage = 2,
+};
+
 class TXMLChannel {
 public:
     TXMLChannel(std::string title, std::string link, std::string description, std::string rssLink);
@@ -114,6 +122,9 @@ public:
     // The article nearest the top whose link equals `link` byte for byte, or nullptr.
     TXMLArticle* FindArticleByLink(const std::string& link) const;
     void ClearArticles() { FArticles.clear(); }
+    // Drops every article after the first `kept` that is not starred (the rule a load of
+    // data.xml keeps articles by).
+    void KeepFirstArticles(int kept);
 
     const std::string& Description() const { return FDescription; }
     const std::string& Title() const { return FTitle; }
@@ -149,6 +160,9 @@ public:
     }
     const std::vector<std::string>& FolderPath() const { return FFolderPath; }
     void SetFolderPath(std::vector<std::string> path) { FFolderPath = std::move(path); }
+    // The channel's own choice of how its articles open.
+    TArticleView ArticleView() const { return FArticleView; }
+    void SetArticleView(TArticleView view) { FArticleView = view; }
 
 private:
     std::vector<std::unique_ptr<TXMLArticle>> FArticles; // index 0 is the top
@@ -164,6 +178,7 @@ private:
     std::string FETag;
     std::string FLastModified;
     std::vector<std::string> FFolderPath; // the folders from the top down; empty: at the top
+    TArticleView FArticleView = TArticleView::Default;
 };
 
 // Captions of the update-interval codes 0..9.

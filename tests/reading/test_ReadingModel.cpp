@@ -234,17 +234,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"", {4, 3}}, {"News", {0, 2}}}}),
     [](const testing::TestParamInfo<TCountsCase>& info) { return std::string(info.param.Name); });
 
-TEST(ReadingModel, ChannelShowsAtMostFiftyArticlesAndCountsThoseOnly)
+TEST(ReadingModel, ChannelShowsEveryArticleItHoldsWithCountsAndFilterMatchesForEach)
 {
     TReadingModel model;
-    TReadingChannel& big = model.AddChannel(Feed("big", std::string(52, 'N')));
-    EXPECT_EQ(big.ShownArticles(), MaxShownArticles);
-    EXPECT_EQ(big.Counts().New, MaxShownArticles);
-    model.ChangeArticles(big, {}, 80);
-    EXPECT_EQ(big.ShownArticles(), MaxShownArticles);
-    EXPECT_TRUE(model.SetArticleStatus(big, 51, asRead));
-    EXPECT_EQ(model.TotalCounts().New, MaxShownArticles);
-    EXPECT_FALSE(model.SetArticleStatus(big, 51, asRead));
+    // More articles than fit the bits of one word, the new ones at the far end.
+    TReadingChannel& big = model.AddChannel(Feed("big", std::string(1000, 'R') + "NNU"));
+    EXPECT_EQ(big.ShownArticles(), 1003);
+    EXPECT_EQ(big.Counts(), (TArticleCounts{2, 1}));
+    model.ChangeArticles(big, {}, 5000);
+    EXPECT_EQ(big.ShownArticles(), 1003) << "never more rows than articles";
+    model.SetFilter(TReadingFilter(TArticleChoice::NewAndUnread, ""));
+    EXPECT_TRUE(big.Matches());
+    EXPECT_FALSE(big.ArticleMatches(999));
+    EXPECT_TRUE(big.ArticleMatches(1000));
+    EXPECT_TRUE(big.ArticleMatches(1002));
+    EXPECT_FALSE(big.ArticleMatches(1003));
+    EXPECT_TRUE(model.SetArticleStatus(big, 1002, asRead));
+    EXPECT_FALSE(big.ArticleMatches(1002));
+    EXPECT_EQ(model.TotalCounts(), (TArticleCounts{2, 0}));
     ExpectConsistent(model);
 }
 
@@ -361,7 +368,27 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           {"rearrange?", "rearrange!"}},
         TNotificationCase{"ArticleRead", [](TReadingModel& m) { return m.SetArticleStatus(ch(m, "l1"), 0, asRead); },
-                          {"folder Linux", "folder Tech", "articles changed l1 0..0 of 3", "channel l1", "total 7"}},
+                          {"folder Linux", "folder Tech", "articles changed l1 0..0 of 3", "channel l1", "total 7",
+                           "state l1 0"}},
+        TNotificationCase{"ReadArticleMarkedUnread",
+                          [](TReadingModel& m) { return m.SetArticleStatus(ch(m, "l1"), 2, asUnread); },
+                          {"folder Linux", "folder Tech", "articles changed l1 2..2 of 3", "channel l1", "total 9",
+                           "state l1 2"}},
+        TNotificationCase{"ArticleStarredThenUnstarred",
+                          [](TReadingModel& m) {
+                              return m.SetArticleStarred(ch(m, "t2"), 0, true) && !m.SetArticleStarred(ch(m, "t2"), 0, true)
+                                  && m.SetArticleStarred(ch(m, "t2"), 0, false) && !ch(m, "t2").Channel().Article(0)->Starred();
+                          },
+                          {"articles changed t2 0..0 of 1", "channel t2", "state t2 0", "articles changed t2 0..0 of 1",
+                           "channel t2", "state t2 0"}},
+        TNotificationCase{"ArticleBeyondTheShownOnesTellsItsStateOnly",
+                          [](TReadingModel& m) {
+                              m.ChangeArticles(ch(m, "n1"), {}, 1);
+                              return m.SetArticleStarred(ch(m, "n1"), 2, true);
+                          },
+                          {"articles remove? n1 0..2 of 3", "articles remove! n1 0..2 of 0", "articles insert? n1 0..0 of 0",
+                           "articles insert! n1 0..0 of 1", "folder News", "channel n1", "total 6", "channel n1",
+                           "state n1 2"}},
         TNotificationCase{"ArticleReadAgainTellsNothing",
                           [](TReadingModel& m) { return m.SetArticleStatus(ch(m, "t2"), 0, asRead); }, {}},
         TNotificationCase{"ArticlesReplaced",

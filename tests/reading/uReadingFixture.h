@@ -167,6 +167,9 @@ inline TNotificationLog::TNotificationLog(TReadingModel& model)
     });
     connect(&model, &M::FilterChanged, this, [this] { Lines.push_back("filter"); });
     connect(&model, &M::TotalChanged, this, [this](int total) { Lines.push_back("total " + std::to_string(total)); });
+    connect(&model, &M::ArticleStateChanged, this, [this](const TReadingChannel* channel, int index) {
+        Lines.push_back("state " + channel->Channel().Title() + ' ' + std::to_string(index));
+    });
 }
 
 inline void TNotificationLog::rows(const char* what, const TReadingFolder* folder, int first, int last)

@@ -183,6 +183,40 @@ TEST_F(DataDocument, RefreshTimeAndValidatorsRoundTripAsChannelAttributes)
     EXPECT_EQ(startAndClose(), written);
 }
 
+TEST_F(DataDocument, ArticleViewRoundTripsAsAChannelAttributeWrittenOnlyWhenChosen)
+{
+    TDesktop writer(file.string());
+    writer.LoadDocument();
+    TXMLChannel content("Content", "http://x/", "", "http://x/rss");
+    content.SetArticleView(TArticleView::Content);
+    TXMLChannel web("Web", "http://y/", "", "http://y/rss");
+    web.SetArticleView(TArticleView::WebPage);
+    TXMLChannel plain("Plain", "http://z/", "", "http://z/rss");
+    for (const TXMLChannel* channel : {&content, &web, &plain})
+        writer.StoreChannel(*channel);
+    writer.SaveDocument();
+    const std::string written = readBytes(file);
+    EXPECT_NE(written.find("articleview=\"content\""), std::string::npos);
+    EXPECT_NE(written.find("articleview=\"web\""), std::string::npos);
+    EXPECT_EQ(written.find("articleview", written.find("Plain")), std::string::npos)
+        << "a channel that follows the setting gets no attribute";
+
+    TDesktop reader(file.string());
+    auto channels = load(reader);
+    ASSERT_EQ(channels.size(), 3u);
+    EXPECT_EQ(channels[0]->ArticleView(), TArticleView::Content);
+    EXPECT_EQ(channels[1]->ArticleView(), TArticleView::WebPage);
+    EXPECT_EQ(channels[2]->ArticleView(), TArticleView::Default);
+    EXPECT_EQ(channels[0]->Clone()->ArticleView(), TArticleView::Content) << "the background save writes a copy";
+    EXPECT_EQ(startAndClose(), written);
+
+    // A value this program does not know follows the setting.
+    writeBytes(file, std::string(TDesktop::Declaration) +
+                         "<zorvane><desktop><channel articleview=\"reader\"><title>A</title></channel></desktop></zorvane>");
+    TDesktop unknown(file.string());
+    EXPECT_EQ(load(unknown).at(0)->ArticleView(), TArticleView::Default);
+}
+
 TEST_F(DataDocument, RefreshTimeThatIsNoNumberReadsAsNever)
 {
     writeBytes(file, std::string(TDesktop::Declaration) +

@@ -110,3 +110,21 @@ TEST(TXMLChannel, PositionsOutsideTheListAreReported)
     channel.ClearArticles();
     EXPECT_EQ(channel.ArticleCount(), 0);
 }
+
+TEST(TXMLChannel, KeepingTheFirstArticlesDropsTheRestButTheStarredOnes)
+{
+    TXMLChannel channel = channelWithLinks({"a", "b", "c", "d", "e"});
+    channel.Article(0)->SetStarred(true); // within the kept ones: stays where it is
+    channel.Article(3)->SetStarred(true);
+    channel.KeepFirstArticles(2);
+    ASSERT_EQ(channel.ArticleCount(), 3);
+    EXPECT_EQ(channel.Article(0)->Link(), "a");
+    EXPECT_EQ(channel.Article(1)->Link(), "b");
+    EXPECT_EQ(channel.Article(2)->Link(), "d");
+
+    channel.KeepFirstArticles(10); // fewer than that: nothing goes
+    EXPECT_EQ(channel.ArticleCount(), 3);
+    channel.KeepFirstArticles(0);
+    ASSERT_EQ(channel.ArticleCount(), 2);
+    EXPECT_EQ(channel.Article(1)->Link(), "d");
+}

@@ -57,6 +57,12 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     auto* folderLabel = new QLabel(QStringLiteral("Složka"), Client);
     folderLabel->setBuddy(CbxFolder);
     SetFolders({}, 0);
+    CbxArticleView = new QComboBox(Client);
+    CbxArticleView->setObjectName("CbxArticleView");
+    CbxArticleView->addItems({QStringLiteral("výchozí (podle nastavení)"), QStringLiteral("obsah z kanálu"),
+                              QStringLiteral("webová stránka")});
+    auto* articleViewLabel = new QLabel(QStringLiteral("Otevírat články jako"), Client);
+    articleViewLabel->setBuddy(CbxArticleView);
 
     LbFeedState = new QLabel(Client);
     LbFeedState->setTextFormat(Qt::PlainText); // feed titles are shown as they are written
@@ -84,11 +90,15 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     grid->setRowMinimumHeight(9, 12);
     grid->addWidget(folderLabel, 10, 0, 1, 2);
     grid->addWidget(CbxFolder, 11, 0, 1, 2);
+    grid->setRowMinimumHeight(12, 12);
+    grid->addWidget(articleViewLabel, 13, 0, 1, 2);
+    grid->addWidget(CbxArticleView, 14, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     setTabOrder(EdChannelName, EdTitle);
     setTabOrder(EdTitle, TrackBar);
     setTabOrder(TrackBar, CbxFolder);
+    setTabOrder(CbxFolder, CbxArticleView);
 }
 
 QString TfNewChannel::IntervalName(int position)
@@ -155,6 +165,16 @@ void TfNewChannel::SetFolders(const QStringList& folders, int current)
 int TfNewChannel::FolderIndex() const
 {
     return std::max(CbxFolder->currentIndex(), 0);
+}
+
+void TfNewChannel::SetArticleView(int view)
+{
+    CbxArticleView->setCurrentIndex(std::clamp(view, 0, CbxArticleView->count() - 1));
+}
+
+int TfNewChannel::ArticleView() const
+{
+    return std::max(CbxArticleView->currentIndex(), 0);
 }
 
 // ---------------------------------------------------------------------------------------

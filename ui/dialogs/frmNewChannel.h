@@ -69,10 +69,15 @@ public:
     // " / " between levels); `current` is 0 for the top, i for folders[i - 1].
     void SetFolders(const QStringList& folders, int current);
     int FolderIndex() const;
+    // "Otevírat články jako": 0 "výchozí (podle nastavení)", 1 "obsah z kanálu", 2 "webová
+    // stránka", as the channel's TArticleView.
+    void SetArticleView(int view);
+    int ArticleView() const;
 
     QLineEdit* EdTitle = nullptr; // the channel's name; empty: the feed's title
     QLineEdit* EdChannelName = nullptr;
     QComboBox* CbxFolder = nullptr; // the folder the channel is in
+    QComboBox* CbxArticleView = nullptr; // how the channel's articles open
     QSlider* TrackBar = nullptr; // positions 0..9, the update-interval codes
     QLabel* TrackLabel = nullptr;
     QLabel* LbFeedState = nullptr; // what the check is doing, what it found or why it refuses

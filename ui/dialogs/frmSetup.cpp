@@ -107,6 +107,11 @@ void TfSetup::CreateControls()
     SpKeptArticles->setToolTip(QStringLiteral(
         "Kolik nejnovějších článků každého kanálu zůstane do dalšího spuštění; články s hvězdičkou zůstanou vždy"));
     keptLabel->setBuddy(SpKeptArticles);
+    auto* openAsLabel = new QLabel(QStringLiteral("Otevírat články jako"), content);
+    CbOpenArticlesAs = new QComboBox(content);
+    CbOpenArticlesAs->addItems({QStringLiteral("webovou stránku"), QStringLiteral("obsah z kanálu")});
+    CbOpenArticlesAs->setToolTip(QStringLiteral("Kanál může mít v nastavení kanálu vlastní volbu"));
+    openAsLabel->setBuddy(CbOpenArticlesAs);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Proxy"), content);
     ChxUseProxy = new QCheckBox(QStringLiteral("Použít proxy"), GroupBox1);
@@ -137,12 +142,14 @@ void TfSetup::CreateControls()
     grid->addWidget(CbDefaultInterval, 3, 1);
     grid->addWidget(keptLabel, 4, 0);
     grid->addWidget(SpKeptArticles, 4, 1);
-    grid->addWidget(ChxKeepInTray, 5, 0, 1, 2);
-    grid->addWidget(ChxLoadWebImages, 6, 0, 1, 2);
-    grid->addWidget(ChxRestorePages, 7, 0, 1, 2);
-    grid->addWidget(GroupBox1, 8, 0, 1, 2);
-    CreateLanguageControls(content, grid, 9);
-    grid->addWidget(SyncAccount, 10, 0, 1, 2);
+    grid->addWidget(openAsLabel, 5, 0);
+    grid->addWidget(CbOpenArticlesAs, 5, 1);
+    grid->addWidget(ChxKeepInTray, 6, 0, 1, 2);
+    grid->addWidget(ChxLoadWebImages, 7, 0, 1, 2);
+    grid->addWidget(ChxRestorePages, 8, 0, 1, 2);
+    grid->addWidget(GroupBox1, 9, 0, 1, 2);
+    CreateLanguageControls(content, grid, 10);
+    grid->addWidget(SyncAccount, 11, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     qzDialogButtons1 = new TqzDialogButtons(this);
@@ -152,7 +159,7 @@ void TfSetup::CreateControls()
     frame->setSizeConstraint(QLayout::SetFixedSize);
     content->setMinimumWidth(qzDialogButtons1->sizeHint().width());
 
-    QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, SpKeptArticles, EdProxyHost, EdProxyPort, EdProxyUser,
+    QWidget* order[] = {ChxAutoStart, CbTextSize, CbDefaultInterval, SpKeptArticles, CbOpenArticlesAs, EdProxyHost, EdProxyPort, EdProxyUser,
                         EdProxyPwd, ChxUseProxy, OfflineChbx, CatchWinCbx, ChxNotifyNewArticles, ChxKeepInTray,
                         ChxLoadWebImages, ChxRestorePages, CbLanguage, SyncAccount->EdServer, SyncAccount->EdUser,
                         SyncAccount->EdPassword, SyncAccount->CbInterval, SyncAccount->BtnTest};
@@ -184,6 +191,7 @@ void TfSetup::FormCreate()
     SpKeptArticles->setValue(storedInteger(FData, "KeptArticles", TDesktop::ArticleLoadLimit));
     SyncAccount->Load();
     CbLanguage->setCurrentIndex(static_cast<int>(LanguageChoiceFromStored(storedInteger(FData, "Language", 0))));
+    CbOpenArticlesAs->setCurrentIndex(std::clamp(storedInteger(FData, "OpenArticlesAs", 0), 0, 1));
     CheckButtons();
 }
 
@@ -222,6 +230,7 @@ void TfSetup::FormClose(int modalResult)
     FData.SetStoredValue("RestorePages", ChxRestorePages->isChecked());
     FData.SetStoredValue("KeptArticles", SpKeptArticles->value());
     FData.SetStoredValue("Language", CbLanguage->currentIndex());
+    FData.SetStoredValue("OpenArticlesAs", CbOpenArticlesAs->currentIndex());
 }
 
 // The language of the interface: the system's, or one chosen; the languages by their own names.

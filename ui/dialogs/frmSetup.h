@@ -64,6 +64,8 @@ public:
     // 0 ("Vypnuto") to 9 = DefaultAutoLoad.
     QComboBox* CbDefaultInterval = nullptr;
     QSpinBox* SpKeptArticles = nullptr; // KeptArticles
+    // "webovou stránku", "obsah z kanálu" = OpenArticlesAs 0, 1
+    QComboBox* CbOpenArticlesAs = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* ChxUseProxy = nullptr;
     QLineEdit* EdProxyHost = nullptr;

@@ -135,9 +135,13 @@ void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionView
 
     const bool hot = FTree->HotIndex() == index;
     const auto status = static_cast<TArticleStatus>(index.data(TChannelItemModel::StatusRole).toInt());
+    // The date and the star at the right edge; the title takes what room is left.
+    const int right = paintArticleDateAndStar(painter, option, index);
     painter->setFont(FTree->RowFont(status == asNew, hot));
     painter->setPen(option.palette.color(QPalette::Text));
-    drawTextAt(painter, r.left() + 20, r.top() + 1, index.data(Qt::DisplayRole).toString());
+    const QString title = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                            std::max(right - (r.left() + 20), 0));
+    drawTextAt(painter, r.left() + 20, r.top() + 1, title);
 
     // The row the keyboard is on shows a focus frame, so that N, P and the arrows can be followed.
     if ((option.state & QStyle::State_HasFocus) && FTree->hasFocus()) {
@@ -150,6 +154,30 @@ void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionView
         painter->drawPixmap(r.left() + 4, r.top(), icons.NewMark);
     else if (status == asUnread)
         painter->drawPixmap(r.left() + 4, r.top(), icons.UnreadMark);
+}
+
+int TRssTreeDelegate::paintArticleDateAndStar(QPainter* painter, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) const
+{
+    const QRect r = option.rect;
+    int right = r.right() - ArticleRowMargin;
+    const QString date = index.data(TChannelItemModel::DateRole).toString();
+    painter->setFont(FTree->RowFont(false, false));
+    const QFontMetrics metrics = painter->fontMetrics();
+    if (!date.isEmpty()) {
+        right -= metrics.horizontalAdvance(date);
+        painter->setPen(option.palette.color(QPalette::PlaceholderText));
+        drawTextAt(painter, right, r.top() + 1, date);
+        right -= ArticleRowMargin;
+    }
+    if (index.data(TChannelItemModel::StarredRole).toBool()) {
+        const QString star = QStringLiteral("\u2605");
+        right -= metrics.horizontalAdvance(star);
+        painter->setPen(QColor::fromRgb(StarColor));
+        drawTextAt(painter, right, r.top() + 1, star);
+        right -= ArticleRowMargin;
+    }
+    return right;
 }
 
 TTreeHint::TTreeHint(QWidget* parent)

@@ -18,11 +18,18 @@ public:
 
     // The blue of a channel's description.
     static constexpr QRgb DescriptionColor = 0xFF0000FF;
+    // The gold of a starred article's star.
+    static constexpr QRgb StarColor = 0xFFE0A000;
+    // Room between the texts at an article row's right edge.
+    static constexpr int ArticleRowMargin = 4;
 
 private:
     void paintFolderRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintChannelRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintArticleRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Draws an article's date and its star (when starred) at the row's right edge; returns
+    // where the room left of them ends.
+    int paintArticleDateAndStar(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // Draws "(n)" after a title drawn at x in the painter's font, when n is not 0.
     static void paintCount(QPainter* painter, int x, int top, const QString& title, int count);
 

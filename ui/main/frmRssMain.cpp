@@ -5,6 +5,7 @@
 #include "platform/tpKeyStore.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
+#include "ui/main/uArticleContentPage.h"
 #include "ui/main/uBackgroundSave.h"
 #include "ui/main/uDocumentLoad.h"
 #include "ui/main/uDownloadQueue.h"
@@ -52,6 +53,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -70,15 +72,8 @@ QLabel* fixedPanel(int width, QWidget* parent)
     return panel;
 }
 
-// The article rows a channel shows after an update: as many as the received feed has
-// items. A downloaded feed without items keeps the rows shown before (the stored articles
-// up to the limit when there were none), so that it never blanks the channel.
-int rowsToShow(int receivedItems, bool downloaded, int rowsBefore)
-{
-    if (receivedItems > 0 || !downloaded)
-        return std::min(receivedItems, MaxShownArticles);
-    return rowsBefore > 0 ? rowsBefore : MaxShownArticles;
-}
+// After an update a channel shows a row for every article it keeps.
+constexpr int AllArticles = std::numeric_limits<int>::max();
 
 } // namespace
 
@@ -118,6 +113,7 @@ TfRssMain::~TfRssMain()
     FLoaders.reset();
     ReleasePages();
     FOwnPages.reset();
+    FArticlePages.reset();
     // A save already writing is let finish: the document outlives the window.
     if (FBackgroundSave) {
         FBackgroundSave->DropCopy();
@@ -152,6 +148,7 @@ void TfRssMain::createActions()
         {"AcNewFolder", &TfRssMain::AcNewFolder}, {"AcRenameFolder", &TfRssMain::AcRenameFolder},
         {"AcDeleteFolder", &TfRssMain::AcDeleteFolder}, {"AcRefreshFolder", &TfRssMain::AcRefreshFolder},
         {"AcMarkFolderRead", &TfRssMain::AcMarkFolderRead}, {"AcImportOpmlIntoFolder", &TfRssMain::AcImportOpmlIntoFolder},
+        {"AcStarArticle", &TfRssMain::AcStarArticle}, {"AcMarkArticleUnread", &TfRssMain::AcMarkArticleUnread},
     };
     for (const TActionDef& def : MainActionDefs()) {
         const auto slot = std::find_if(std::begin(members), std::end(members),
@@ -387,6 +384,7 @@ void TfRssMain::connectCommands()
     ConnectFolderCommands();
     ConnectBrowserCommands();
     ConnectReadingCommands();
+    ConnectArticleCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -723,9 +721,13 @@ TReadingChannel* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<T
         channel = into ? &Reading->AddChannel(std::move(received), into)
                        : &Reading->AddChannelToItsFolder(std::move(received));
     } else {
-        const int shown = rowsToShow(received->ArticleCount(), true, channel->ShownArticles());
-        Reading->ChangeArticles(
-            *channel, [&](TXMLChannel& stored) { TDesktop::MergeChannel(stored, *received, FDesktop.KeptArticles()); }, shown);
+        // The articles a load of data.xml would drop go now, so that the rows are the same
+        // before and after a restart.
+        const auto merge = [&](TXMLChannel& stored) {
+            TDesktop::MergeChannel(stored, *received, FDesktop.KeptArticles());
+            stored.KeepFirstArticles(FDesktop.KeptArticles());
+        };
+        Reading->ChangeArticles(*channel, merge, AllArticles);
     }
     Reading->SetPending(*channel, Loading);
     if (channel->Counts().New > 0)

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -38,6 +39,9 @@ class QToolBar;
 class QUrl;
 class QWebEngineView;
 class TAboutForm;
+class TArticleContentPages;
+class TArticleKeys;
+enum class TArticleKey;
 class TBackgroundSave;
 class TDesktop;
 class TData;
@@ -137,6 +141,22 @@ public:
     void ShowHelpOver(QWidget* dialog);
     // The help page's address; empty, after telling the user, when there is none.
     QString HelpAddressIfFound() const;
+
+    // ---- articles: stars, unread, the feed's content, reading keys (frmRssMainArticles.cpp) ----
+    // The article the reading commands act on: the tree's current article row, else the
+    // article opened last; none (index -1) when there is neither.
+    TReadingChannel* TargetArticle(int& index) const;
+    // S, "Označit hvězdičkou": the target article starred, or its star taken away.
+    void AcStarArticleExecute();
+    // U, "Označit jako nepřečtené": a read target article becomes unread.
+    void AcMarkArticleUnreadExecute();
+    // Space: the current page scrolls down; at its end the next unread article opens.
+    void ArticleSpaceExecute();
+    // Enter on an article, a double click on its row: its web page, whatever the setting.
+    void OpenArticleWebPage(const QModelIndex& index, bool focusPage);
+    // OpenArticlesAs: articles open as the feed's content (else as their web pages) in
+    // channels that do not choose for themselves.
+    bool ArticlesOpenAsContentBySetting() const;
 
     // ---- refresh cycle ----
     void RefreshAllChannels();
@@ -413,6 +433,8 @@ public:
     QAction* AcRefreshFolder = nullptr;
     QAction* AcMarkFolderRead = nullptr;
     QAction* AcImportOpmlIntoFolder = nullptr;
+    QAction* AcStarArticle = nullptr;
+    QAction* AcMarkArticleUnread = nullptr;
 
     TfSetup* fSetup = nullptr;
     TfNewChannel* fNewChannel = nullptr;
@@ -506,6 +528,28 @@ private:
     // Opens an article row; from the keyboard the focus stays in the tree.
     void OpenRowFromTree(const QModelIndex& index);
 
+    // Articles (frmRssMainArticles.cpp).
+    void ConnectArticleCommands();
+    // A reading key from the tree or a page; true when it was used.
+    bool ArticleKeyPressed(TArticleKey key, QObject* where);
+    void RememberOpenedArticle(const TReadingChannel& channel, int index);
+    // Whether the address is the link of the article the user marked unread last, not opened
+    // again since: a page of it that ends loading after the mark leaves it unread.
+    bool KeptUnread(const QString& url) const;
+    // Whether the current page shows the article (its web page or its content).
+    bool PageShowsArticle(const TReadingChannel& channel, int index);
+    void UpdateArticleActionStates();
+    // The article shown last, by its channel and link (its position changes as new ones arrive).
+    struct TOpenedArticle {
+        std::int32_t ChannelId = 0;
+        int Index = -1;
+        std::string Link;
+    };
+    TOpenedArticle FOpenedArticle;
+    std::string FKeptUnreadLink;
+    std::unique_ptr<TArticleContentPages> FArticlePages;
+    TArticleKeys* FArticleKeys = nullptr;
+
     // Folder commands (frmRssMainFolders.cpp).
     void ConnectFolderCommands();
     void UpdateFolderActionStates();
@@ -532,11 +576,16 @@ private:
     void OpenFirstPages(const TOpenPages& kept);
     // A page that came back loads when it is first shown.
     void LoadWaitingPage();
+    // The frame property of a page loading what came back from the last run.
+    static constexpr char ReopenedLoad[] = "zorvaneReopenedLoad";
     // Before the settings are written at the close.
     void KeepOpenPages();
     void SaveTypedUrls();
-    // Opens an article row in the current page; focusPage gives the page the keyboard focus.
-    void OpenArticleRow(const QModelIndex& index, bool focusPage);
+    // Opens an article row in the current page, as its feed's content or its web page as
+    // the channel and the settings say (or its web page in any case); focusPage gives the
+    // page the keyboard focus.
+    enum class TArticleOpening { AsChosen, WebPage };
+    void OpenArticleRow(const QModelIndex& index, bool focusPage, TArticleOpening opening = TArticleOpening::AsChosen);
     void UpdateBrowserActionStates();
     void IEPageMenuPopup(const QPoint& pos);
 

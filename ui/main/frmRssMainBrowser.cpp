@@ -10,6 +10,7 @@
 #include "ui/browser/frIEBrowser.h"
 #include "ui/browser/uFeedAddress.h"
 #include "ui/dialogs/uSite.h"
+#include "ui/main/uArticleContentPage.h"
 #include "ui/main/uChannelPage.h"
 #include "ui/main/uErrorDisplay.h"
 
@@ -212,7 +213,7 @@ bool TfRssMain::NavigateFromBox(browser::TIEBrowser* page, const QString& addres
     return true;
 }
 
-void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage)
+void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage, TArticleOpening opening)
 {
     if (!index.isValid())
         return;
@@ -228,9 +229,14 @@ void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage)
     const QString url = QString::fromStdString(UnescapeAmpersands(channel->Channel().Article(article)->Link()));
     BeginWaitCursor();
     browser::TIEBrowser* page = CurrentPage();
+    RememberOpenedArticle(*channel, article);
+    const bool asContent = opening == TArticleOpening::AsChosen
+                        && OpensAsContent(channel->Channel(), ArticlesOpenAsContentBySetting());
+    const QString address =
+        asContent ? ArticleContentAddress(channel->Id(), article, channel->Channel().Article(article)->Link()).toString() : url;
     // Feed content leads to web and mail addresses only (no local files, no scripts); an
     // address not navigated would leave the wait to nothing.
-    if (!browser::IsFeedAddress(url) || !NavigateFromBox(page, url))
+    if ((!asContent && !browser::IsFeedAddress(url)) || !NavigateFromBox(page, address))
         EndWaitCursor();
     if (focusPage)
         page->FocusDocument();
@@ -256,10 +262,14 @@ void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage)
 void TfRssMain::BrowserNavigateComplete2(browser::TIEBrowser* page, const QUrl& url, bool completed)
 {
     page->setProperty(PendingAddress, QVariant());
+    // A page that came back from the last run was not opened by the user: what it shows
+    // keeps its state (one marked unread before the close stays so).
+    const bool cameBack = page->property(ReopenedLoad).toBool();
+    page->setProperty(ReopenedLoad, QVariant());
     if (!Pages.isEmpty() && page == CurrentPage())
         UpdateBrowserActionStates(); // the address where the navigation ended
     EndWaitCursor();
-    if (!completed)
+    if (!completed || cameBack)
         return;
     // The feed may give the address percent-encoded or not.
     const QString encoded = url.toString(QUrl::FullyEncoded);

@@ -156,6 +156,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
+        fNewChannel->SetArticleView(static_cast<int>(TArticleView::Default));
         const auto offered = offerFolders(*fNewChannel, *Reading, RssTree->SelectedFolder());
         fNewChannel->CheckFeedOnOk([this](const std::string& address) { return SubscribedChannelTitle(address); });
         fNewChannel->AskForLoginsWith([this](const std::string& address) { return FeedLogins->KnownLogin(address); },
@@ -166,9 +167,15 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
             return;
         for (const TfNewChannel::TGivenLogin& given : fNewChannel->TakeGivenLogins())
             FeedLogins->GiveLogin(given.Address, given.Login, given.Keep);
-        if (std::optional<TProbeResult> found = fNewChannel->TakeFoundFeed())
+        if (std::optional<TProbeResult> found = fNewChannel->TakeFoundFeed()) {
             AddFoundChannel(std::move(*found), fNewChannel->AutoLoad(), fNewChannel->Title(),
                             &chosenFolder(*fNewChannel, *Reading, offered));
+            // The channel added is the tree's current row now.
+            if (TReadingChannel* added = RssTree->ChannelOf(RssTree->currentIndex()))
+                Reading->ChangeChannel(*added, [&](TXMLChannel& stored) {
+                    stored.SetArticleView(static_cast<TArticleView>(fNewChannel->ArticleView()));
+                });
+        }
         break;
     }
 
@@ -178,6 +185,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QString::fromStdString(selected->Channel().RssLink()), selected->Channel().AutoLoad(),
                              QString::fromStdString(selected->Channel().ShownTitle()));
+        fNewChannel->SetArticleView(static_cast<int>(selected->Channel().ArticleView()));
         const auto offered = offerFolders(*fNewChannel, *Reading, *selected->Folder());
         if (fNewChannel->ShowModal() != mrOk)
             return;
@@ -191,6 +199,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
                 stored.SetValidators({}, {}); // they belong to the old address's document
             stored.SetRssLink(address);
             stored.SetAutoLoad(fNewChannel->AutoLoad());
+            stored.SetArticleView(static_cast<TArticleView>(fNewChannel->ArticleView()));
         });
         RenameChannel(*channel, fNewChannel->Title());
         if (TReadingFolder& folder = chosenFolder(*fNewChannel, *Reading, offered); &folder != channel->Folder())

@@ -55,6 +55,8 @@ void TfRssMain::OpenRowFromTree(const QModelIndex& index)
 
 void TfRssMain::MarkReadByUrl(const QString& url)
 {
+    if (KeptUnread(url))
+        return;
     if (Reading->MarkReadByLink(url.toStdString()))
         DataChanged();
 }

@@ -65,6 +65,7 @@ void TfRssMain::OpenFirstPages(const TOpenPages& kept)
         frame->TabSheet()->SetCaption(WaitingPageCaption(reopen.Pages.at(i)));
     }
     TabSet->setCurrentIndex(reopen.Active);
+    Pages.at(reopen.Active)->setProperty(ReopenedLoad, true);
     NavigateFromBox(Pages.at(reopen.Active), reopen.Pages.at(reopen.Active).Address.toString());
 }
 
@@ -73,6 +74,8 @@ void TfRssMain::LoadWaitingPage()
     browser::TIEBrowser* frame = Pages.value(TabSet->currentIndex());
     if (!frame)
         return;
-    if (const std::optional<TPageToReopen> waiting = TakeWaitingAddress(frame))
+    if (const std::optional<TPageToReopen> waiting = TakeWaitingAddress(frame)) {
+        frame->setProperty(ReopenedLoad, true);
         NavigateFromBox(frame, waiting->Address.toString());
+    }
 }

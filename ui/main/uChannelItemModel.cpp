@@ -1,5 +1,8 @@
 #include "ui/main/uChannelItemModel.h"
 
+#include "decode/uHtmlText.h"
+#include "reading/uArticleDate.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
@@ -30,6 +33,13 @@ QString secondLine(const TXMLChannel& channel)
             return host;
     }
     return description;
+}
+
+// An article's hint: its description (else its content) as one line of text.
+QString articleHint(const TXMLArticle& article)
+{
+    const std::string& html = article.Description().empty() ? article.FullText() : article.Description();
+    return text(HintText(html, TChannelItemModel::ArticleHintCharacters));
 }
 
 // The rows from the top down to a node, for putting dragged nodes in tree order.
@@ -255,8 +265,10 @@ QVariant TChannelItemModel::articleData(const TReadingChannel& channel, int arti
     const TXMLArticle& shown = *channel.Channel().Article(article);
     switch (role) {
     case Qt::DisplayRole: return text(shown.Title());
-    case Qt::ToolTipRole: return text(shown.Description());
+    case Qt::ToolTipRole: return articleHint(shown);
     case StatusRole: return static_cast<int>(shown.Status());
+    case DateRole: return ShortArticleDate(shown.Date());
+    case StarredRole: return shown.Starred();
     case NewRole: return shown.Status() == asNew;
     case LinkRole: return text(shown.Link());
     case ChannelIdRole: return channel.Id();

@@ -30,7 +30,12 @@ public:
         ChannelIdRole,               // channel and article: the channel's identifier
         ExpandedRole,                // folder: open in the tree
         ShownRole,                   // whether the filter lets the tree show the row
+        DateRole,                    // article: its date as short text ("14:05", "včera", ...)
+        StarredRole,                 // article: starred
     };
+
+    // The most characters an article's hint shows of its description.
+    static constexpr int ArticleHintCharacters = 400;
 
     // The drag data of folders and channels moved inside the tree.
     static const QString MimeType;

@@ -53,6 +53,12 @@ const std::vector<TActionDef>& MainActionDefs()
          QStringLiteral("Označit složku jako přečtenou|Označí všechny články kanálů ve vybrané složce jako přečtené"), std::nullopt},
         {"AcImportOpmlIntoFolder", QStringLiteral("Importovat OPML do složky…"),
          QStringLiteral("Importovat OPML do složky|Přidá kanály ze souboru OPML do vybrané složky"), std::nullopt},
+        // Marks of one article.
+        {"AcStarArticle", QStringLiteral("Označit hvězdičkou"),
+         QStringLiteral("Označit hvězdičkou|Označí článek hvězdičkou, nebo ji odebere; článek s hvězdičkou se nesmaže"),
+         std::nullopt},
+        {"AcMarkArticleUnread", QStringLiteral("Označit jako nepřečtené"),
+         QStringLiteral("Označit jako nepřečtené|Označí přečtený článek znovu jako nepřečtený"), std::nullopt},
     };
     return defs;
 }

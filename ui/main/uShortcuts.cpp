@@ -37,6 +37,8 @@ const std::vector<TShortcutDef>& MainShortcutDefs()
         {"AcStop", {QKeySequence(Qt::Key_Escape)}},
         {"AcNextUnread", {QKeySequence(Qt::Key_N)}, TShortcutScope::Tree},
         {"AcPreviousUnread", {QKeySequence(Qt::Key_P)}, TShortcutScope::Tree},
+        {"AcStarArticle", {QKeySequence(Qt::Key_S)}, TShortcutScope::Tree},
+        {"AcMarkArticleUnread", {QKeySequence(Qt::Key_U)}, TShortcutScope::Tree},
         {"AcMarkChannelRead", {QKeySequence(Qt::CTRL | Qt::Key_M)}},
         {"AcMarkAllRead", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}},
         {"AcFind", standardKeys(Qt::CTRL | Qt::Key_F, QKeySequence::Find)},

@@ -87,6 +87,8 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_EQ(dialog.SpKeptArticles->value(), 51) << "as many as before the setting existed";
     EXPECT_EQ(dialog.SpKeptArticles->minimum(), 1);
     EXPECT_EQ(dialog.SpKeptArticles->maximum(), 1000);
+    EXPECT_EQ(dialog.CbOpenArticlesAs->currentText(), "webovou stránku") << "articles open as web pages by default";
+    EXPECT_EQ(dialog.CbOpenArticlesAs->itemText(1), "obsah z kanálu");
     for (QLineEdit* edit : {dialog.EdProxyHost, dialog.EdProxyPort, dialog.EdProxyUser, dialog.EdProxyPwd}) {
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_FALSE(edit->isEnabled());
@@ -117,6 +119,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
         earlier.SetStoredValue("LoadWebImages", false);
         earlier.SetStoredValue("RestorePages", false);
         earlier.SetStoredValue("KeptArticles", 400);
+        earlier.SetStoredValue("OpenArticlesAs", 1);
         earlier.SaveStoredValues();
     }
     TData data;
@@ -137,6 +140,7 @@ TEST_F(SetupTest, ShowsTheStoredSettings)
     EXPECT_FALSE(dialog.ChxLoadWebImages->isChecked());
     EXPECT_FALSE(dialog.ChxRestorePages->isChecked());
     EXPECT_EQ(dialog.SpKeptArticles->value(), 400);
+    EXPECT_EQ(dialog.CbOpenArticlesAs->currentText(), "obsah z kanálu");
 }
 
 TEST_F(SetupTest, ProxyBoxEnablesTheEditsWithoutClearingThem)
@@ -182,6 +186,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
         dialog.ChxLoadWebImages->setChecked(false);
         dialog.ChxRestorePages->setChecked(false);
         dialog.SpKeptArticles->setValue(1000);
+        dialog.CbOpenArticlesAs->setCurrentIndex(1);
     }), mrOk);
     EXPECT_EQ(hostWhileOpen, "changed.example.cz");
     EXPECT_EQ(Data.GetStoredValue("FontSize"), TStoredValue(2));
@@ -196,6 +201,7 @@ TEST_F(SetupTest, StoresOnOkOnlyAndKeepsCancelledChanges)
     EXPECT_EQ(Data.GetStoredValue("LoadWebImages"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("RestorePages"), TStoredValue(false));
     EXPECT_EQ(Data.GetStoredValue("KeptArticles"), TStoredValue(1000));
+    EXPECT_EQ(Data.GetStoredValue("OpenArticlesAs"), TStoredValue(1));
 }
 
 TEST_F(SetupTest, LanguageChosenHereIsReadAtTheNextStart)

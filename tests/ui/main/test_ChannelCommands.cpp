@@ -257,9 +257,12 @@ TEST_F(ChannelCommandsTest, EditRenamesTheChannelAndTheNameOutlastsRefreshesAndR
     RunCommand(window.AcEditLink, [&](QWidget*) {
         EXPECT_EQ(window.fNewChannel->EdTitle->text(), "Starý") << "the channel's name is shown";
         window.fNewChannel->EdTitle->setText(QStringLiteral("Můj název"));
+        EXPECT_EQ(window.fNewChannel->CbxArticleView->currentText(), "výchozí (podle nastavení)");
+        window.fNewChannel->CbxArticleView->setCurrentIndex(1); // "obsah z kanálu"
         window.fNewChannel->DlgButtons->Button(bkOK)->click();
     });
     EXPECT_EQ(TitleOf(0), "Můj název");
+    EXPECT_EQ(Row(0)->Channel().ArticleView(), TArticleView::Content);
     ASSERT_TRUE(TickUntil([&] { return ArticleRowCount(0) > 0; }));
     EXPECT_EQ(TitleOf(0), "Můj název") << "the feed's title does not take it back";
     EXPECT_EQ(Row(0)->Channel().Title(), "Z webu");
@@ -268,10 +271,12 @@ TEST_F(ChannelCommandsTest, EditRenamesTheChannelAndTheNameOutlastsRefreshesAndR
     DestroyWindow();
     TfRssMain& again = CreateWindow();
     EXPECT_EQ(TitleOf(0), "Můj název") << "kept in data.xml";
+    EXPECT_EQ(Row(0)->Channel().ArticleView(), TArticleView::Content) << "kept in data.xml";
 
     // An empty name gives the channel back to the feed's title.
     SelectRow(RowIndex(0));
     RunCommand(again.AcEditLink, [&](QWidget*) {
+        EXPECT_EQ(again.fNewChannel->CbxArticleView->currentText(), "obsah z kanálu");
         again.fNewChannel->EdTitle->clear();
         again.fNewChannel->DlgButtons->Button(bkOK)->click();
     });

@@ -56,36 +56,58 @@ protected:
 
 } // namespace
 
-TEST_F(ChannelTreeTest, LoadedChannelShowsFiftyArticleRowsAndKeepsTheFiftyFirstArticle)
+TEST_F(ChannelTreeTest, LoadedChannelShowsARowForEveryKeptArticleAndTheStarredOnesBeyond)
 {
     TChannelFixture fixture{"Kanál", "http://127.0.0.1:9/rss", {}};
-    for (int i = 0; i < 51; ++i)
-        fixture.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asRead});
+    for (int i = 0; i < 70; ++i)
+        fixture.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asRead, i == 65});
     WriteDataXml({fixture});
 
     TfRssMain& window = OpenWindow();
     TReadingChannel* row = Row(0);
-    EXPECT_EQ(row->ShownArticles(), 50);
-    ASSERT_EQ(window.TreeItems->rowCount(RowIndex(0)), 50);
+    const int kept = TDesktop::ArticleLoadLimit + 1; // the first 51 and the starred a65
+    EXPECT_EQ(row->ShownArticles(), kept);
+    ASSERT_EQ(window.TreeItems->rowCount(RowIndex(0)), kept);
     EXPECT_TRUE(row->Pending());
-    EXPECT_EQ(ArticleIndex(0, 49).data().toString(), "a49");
-    EXPECT_EQ(ShownTitles(*row).back(), "a49");
+    EXPECT_EQ(ArticleIndex(0, 50).data().toString(), "a50");
+    EXPECT_EQ(ArticleIndex(0, 51).data().toString(), "a65");
+    EXPECT_TRUE(ArticleIndex(0, 51).data(TChannelItemModel::StarredRole).toBool());
 
     ASSERT_TRUE(CloseWindow());
     const auto saved = ReadDataXml();
     ASSERT_EQ(saved.size(), 1u);
-    ASSERT_EQ(saved[0]->ArticleCount(), 51);
-    EXPECT_EQ(saved[0]->Article(50)->Title(), "a50");
-    EXPECT_EQ(saved[0]->Article(50)->Link(), "http://example.cz/a50");
+    ASSERT_EQ(saved[0]->ArticleCount(), kept);
+    EXPECT_EQ(saved[0]->Article(51)->Link(), "http://example.cz/a65");
+    EXPECT_TRUE(saved[0]->Article(51)->Starred());
 }
 
-TEST_F(ChannelTreeTest, ReceivedFeedShowsItsItemCountFromTheTopOfTheMergedList)
+TEST_F(ChannelTreeTest, KeptArticlesSettingLimitsTheRowsAtTheLoadAndAfterAMerge)
+{
+    WriteSettings([](TData& data) { data.SetStoredValue("KeptArticles", 3); });
+    TChannelFixture fixture{"Kanál", "http://127.0.0.1:9/rss", {}};
+    for (int i = 0; i < 6; ++i)
+        fixture.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asRead, i == 4});
+    WriteDataXml({fixture});
+
+    TfRssMain& window = OpenWindow();
+    EXPECT_EQ(ShownTitles(*Row(0)), (std::vector<std::string>{"a0", "a1", "a2", "a4"}));
+
+    // Two new items on top: the third kept article and the unstarred ones past it go, the
+    // starred one stays, as the next start would have it.
+    auto received = ChannelWith("Kanál", 2, "new", asNew);
+    window.UpdateChannelNode(Row(0)->Id(), std::move(received));
+    EXPECT_EQ(ShownTitles(*Row(0)), (std::vector<std::string>{"new0", "new1", "a0", "a4"}));
+    EXPECT_EQ(ArticleRowCount(0), 4);
+    EXPECT_EQ(Row(0)->Counts().New, 2);
+}
+
+TEST_F(ChannelTreeTest, ReceivedFeedGoesOnTopOfTheMergedListAndEveryKeptArticleHasARow)
 {
     TfRssMain& window = OpenWindow();
     TReadingChannel* row = window.UpdateChannelNode(-1, ChannelWith("Kanál", 60, "old", asNew));
     EXPECT_EQ(row->Id(), 1);
     EXPECT_FALSE(row->Pending());
-    ASSERT_EQ(window.TreeItems->rowCount(window.RssTree->IndexOf(*row)), 50);
+    ASSERT_EQ(window.TreeItems->rowCount(window.RssTree->IndexOf(*row)), 60);
     window.RssTree->collapse(window.RssTree->IndexOf(*row));
 
     // The feed now lists ten items: one new, nine already stored.
@@ -97,18 +119,19 @@ TEST_F(ChannelTreeTest, ReceivedFeedShowsItsItemCountFromTheTopOfTheMergedList)
     EXPECT_EQ(window.UpdateChannelNode(row->Id(), std::move(received)), row);
 
     const QModelIndex index = window.RssTree->IndexOf(*row);
-    ASSERT_EQ(window.TreeItems->rowCount(index), 10) << "rows of the earlier build are gone";
-    EXPECT_EQ(row->ShownArticles(), 10);
+    const int kept = TDesktop::ArticleLoadLimit;
+    ASSERT_EQ(window.TreeItems->rowCount(index), kept) << "the merged list as far as a start keeps it";
+    EXPECT_EQ(row->ShownArticles(), kept);
     EXPECT_EQ(ShownTitles(*row)[0], "fresh");
     EXPECT_EQ(ShownTitles(*row)[9], "old8");
-    EXPECT_EQ(window.RssTree->IndexOfArticle(*row, 9).data().toString(), "old8");
+    EXPECT_EQ(window.RssTree->IndexOfArticle(*row, kept - 1).data().toString(), "old49");
     EXPECT_EQ(window.RssTree->IndexOfArticle(*row, 0).data(TChannelItemModel::StatusRole).toInt(), asNew);
     EXPECT_EQ(window.RssTree->IndexOfArticle(*row, 1).data(TChannelItemModel::StatusRole).toInt(), asUnread);
     EXPECT_TRUE(window.RssTree->isExpanded(index)) << "a new article opens the row";
     EXPECT_EQ(index.data().toString(), "Nový název");
     EXPECT_EQ(index.data(TChannelItemModel::SecondLineRole).toString(), "nový popis");
     const TXMLChannel& stored = row->Channel();
-    EXPECT_EQ(stored.ArticleCount(), 61);
+    EXPECT_EQ(stored.ArticleCount(), kept);
     EXPECT_EQ(stored.Title(), "Nový název");
     EXPECT_EQ(stored.Description(), "nový popis");
     EXPECT_EQ(stored.RssLink(), "http://example.cz/rss") << "the decoded placeholder address is not taken over";

@@ -75,14 +75,14 @@ TEST_F(FeedDiscoveryTest, ChannelsAddedWithASitesAddressEndWithTheFeedsArticles)
     EXPECT_TRUE(atom->FailureText().empty());
     ASSERT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*atom)), 2);
     EXPECT_EQ(Window->RssTree->IndexOfArticle(*atom, 0).data(TChannelItemModel::LinkRole).toString().toStdString(), Server.Url("/blog/feeds/posts/1"));
-    EXPECT_EQ(Window->RssTree->IndexOfArticle(*atom, 0).data(Qt::ToolTipRole).toString(), "<p>Text</p>");
+    EXPECT_EQ(Window->RssTree->IndexOfArticle(*atom, 0).data(Qt::ToolTipRole).toString(), "Text") << "the hint shows text, not HTML";
 
     TReadingChannel* json = RowWithTitle("JSON webu");
     ASSERT_TRUE(json);
     EXPECT_EQ(json->Channel().RssLink(), Server.Url("/api/feed.json"));
     ASSERT_EQ(Window->TreeItems->rowCount(Window->RssTree->IndexOf(*json)), 1);
     EXPECT_EQ(Window->RssTree->IndexOfArticle(*json, 0).data(TChannelItemModel::LinkRole).toString().toStdString(), Server.Url("/json/1"));
-    EXPECT_EQ(Window->RssTree->IndexOfArticle(*json, 0).data(Qt::ToolTipRole).toString(), "a &lt; b");
+    EXPECT_EQ(Window->RssTree->IndexOfArticle(*json, 0).data(Qt::ToolTipRole).toString(), "a < b");
 
     EXPECT_EQ(Server.Hits("/blog/"), 1);
     EXPECT_EQ(Server.Hits("/blog/feeds/atom.xml"), 1);

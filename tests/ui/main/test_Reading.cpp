@@ -254,7 +254,7 @@ TEST_F(ReadingTest, MarkAllReadReachesDataXmlWithArticlesBeyondTheRows)
         many.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asNew});
     WriteDataXml({many, {"Druhý", "http://127.0.0.1:9/b", {{"b", "http://example.cz/b", asUnread}}}});
     TfRssMain& window = OpenWindow();
-    EXPECT_EQ(window.windowTitle(), "(51) Zorvane") << "the 50 rows and the one article of the second channel";
+    EXPECT_EQ(window.windowTitle(), "(52) Zorvane") << "the 51 rows and the one article of the second channel";
 
     window.RssTree->setFocus();
     QTest::keySequence(window.RssTree, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));

@@ -237,10 +237,10 @@ TEST_F(RefreshCycleTest, FeedOfTwoHundredThousandItemsIsMergedAndTheWindowStaysU
     const int ticksWhenApplied = ticks;
     EXPECT_TRUE(WaitUntil([&] { return ticks > ticksWhenApplied + 3; }, 10000));
     const TXMLChannel& stored = Row(0)->Channel();
-    EXPECT_EQ(stored.ArticleCount(), TDesktop::ArticleLoadLimit + 1);
+    EXPECT_EQ(stored.ArticleCount(), TDesktop::ArticleLoadLimit);
     EXPECT_EQ(stored.Article(0)->Title(), "Článek 0");
-    EXPECT_EQ(stored.Article(stored.ArticleCount() - 1)->Status(), asRead);
-    EXPECT_EQ(ArticleRowCount(0), MaxShownArticles);
+    EXPECT_EQ(stored.Article(stored.ArticleCount() - 1)->Title(), "Článek 50") << "the old read one is past the kept ones";
+    EXPECT_EQ(ArticleRowCount(0), TDesktop::ArticleLoadLimit);
     window.RssTree->setCurrentIndex(ArticleIndex(0, 1));
     EXPECT_EQ(window.RssTree->currentIndex(), ArticleIndex(0, 1));
     EXPECT_TRUE(Errors.empty());

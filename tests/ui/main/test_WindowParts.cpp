@@ -111,7 +111,8 @@ TEST_F(WindowPartsTest, ToolbarAndMenusHoldTheCommandsInOrder)
     EXPECT_EQ(window.ToolBar1->widgetForAction(window.AcRefresh)->toolTipDuration(), 10000);
 
     EXPECT_EQ(ActionNames(window.TreeMenu->actions()),
-              QStringList({"AcActualizeChannel", "AcRefreshAllItem", "-", "AcMarkChannelRead", "AcMarkAllRead", "-",
+              QStringList({"AcActualizeChannel", "AcRefreshAllItem", "-", "AcMarkArticleUnread", "AcStarArticle",
+                           "AcMarkChannelRead", "AcMarkAllRead", "-",
                            "AcNewFolder", "AcRenameFolder", "AcDeleteFolder", "AcRefreshFolder", "AcMarkFolderRead", "-",
                            "AcGoBlogHome", "AcChannelToWin", "-", "AcAddChannel", "AcEditLink", "AcDeleteLink", "-",
                            "AcImportOpml", "AcImportOpmlIntoFolder", "AcExportOpml", "-", "AcExpand", "AcCollapse",

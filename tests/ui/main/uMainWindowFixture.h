@@ -38,6 +38,7 @@ struct TArticleSpec {
     std::string Title;
     std::string Link;
     TArticleStatus Status = asNew;
+    bool Starred = false;
 };
 
 struct TChannelFixture {
@@ -132,7 +133,7 @@ protected:
     {
         auto channel = std::make_unique<TXMLChannel>(fixture.Title, "http://example.cz/", fixture.Description, fixture.RssLink);
         for (const TArticleSpec& a : fixture.Articles)
-            channel->AddArticle(a.Title, a.Link, "o " + a.Title, a.Status);
+            channel->AddArticle(a.Title, a.Link, "o " + a.Title, a.Status)->SetStarred(a.Starred);
         return channel;
     }
 
