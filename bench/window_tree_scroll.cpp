@@ -1,8 +1,8 @@
 // The channel tree of a big store in the real window (offscreen): 200 folders of 25
 // channels of 51 articles. Measures the frames a user meets:
 //   expand   "Rozbalit" opens every folder and channel (about 260,000 rows): one frame;
-//   scroll   the tree scrolled from top to bottom a page at a time, each page painted: the
-//            longest and the median frame;
+//   scroll   the tree scrolled from top to bottom a page at a time (at most 400 steps), each
+//            step painted: the longest and the median frame;
 //   move     1,000 channels moved into another folder at once (what one drag does), until
 //            the tree shows the result.
 // Prints one line per measurement in milliseconds. ZORVANE_BENCH_TREE_FOLDERS sets fewer
@@ -105,7 +105,9 @@ int main(int argc, char** argv)
 
     QScrollBar& bar = *tree.verticalScrollBar();
     std::vector<double> frames;
-    for (int value = 0; value <= bar.maximum(); value += std::max(1, bar.pageStep()))
+    // A page at a time, or in 400 even steps where that is fewer pages.
+    const int step = std::max({1, bar.pageStep(), bar.maximum() / 400});
+    for (int value = 0; value <= bar.maximum(); value += step)
         frames.push_back(frameMs([&] { bar.setValue(value); }, viewport));
     std::sort(frames.begin(), frames.end());
 
@@ -121,7 +123,7 @@ int main(int argc, char** argv)
     std::printf("rows %d\n", static_cast<int>(folders.size()) * ChannelsPerFolder * (ArticlesPerChannel + 1));
     std::printf("expand every folder and channel: %.1f ms\n", expandMs);
     if (!frames.empty())
-        std::printf("scroll top to bottom, %zu pages: longest frame %.1f ms, median %.1f ms\n", frames.size(),
+        std::printf("scroll top to bottom, %zu steps: longest frame %.1f ms, median %.1f ms\n", frames.size(),
                     frames.back(), frames[frames.size() / 2]);
     std::printf("move %zu channels into another folder: %.1f ms\n", moved.size(), moveMs);
     return 0;

@@ -275,7 +275,7 @@ void TSyncModelBridge::applyArticles(TReadingChannel& channel, std::vector<const
     for (int i = 0; i < stored.ArticleCount(); ++i)
         if (const qint64 id = stored.Article(i)->SyncId())
             before.insert(id, stored.Article(i)->Status());
-    const int shown = std::min(static_cast<int>(kept.size()), MaxShownArticles);
+    const int shown = static_cast<int>(kept.size());
     FModel.ChangeArticles(
         channel,
         [&](TXMLChannel& edited) {

@@ -11,7 +11,7 @@ namespace {
 const char* const SettingNames[] = {"AutoActualize", "FontSize", "UseProxy", "ProxyHost",        "ProxyPort",
                                     "ProxyUser",     "ProxyPwd", "CatchWin", "NotifyNewArticles",
                                     "DefaultAutoLoad", "KeepInTray", "LoadWebImages", "RestorePages",
-                                    "KeptArticles", "Language"};
+                                    "KeptArticles", "Language", "OpenArticlesAs"};
 
 using DataTest = TempConfigTest;
 
@@ -79,7 +79,7 @@ TEST_F(DataTest, FirstRunGivesDefaultTextsAndTheFirstSaveWritesAll)
 {
     TData data;
     data.RestoreStoredValues();
-    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True", "True", "51", "0"}));
+    EXPECT_EQ(texts(data), (std::vector<std::string>{"True", "1", "False", "", "", "", "", "False", "True", "0", "False", "True", "True", "51", "0", "0"}));
     EXPECT_EQ(data.GetStoredValue("AutoActualize").Kind(), TStoredValue::TKind::Text);
     EXPECT_TRUE(data.GetStoredValue("AutoActualize").AsBoolean());
     EXPECT_EQ(data.GetStoredValue("FontSize").AsInteger(), 1);
@@ -131,7 +131,7 @@ TEST_F(DataTest, BooleanRestoredAsTextIsSavedAsBooleanAfterTheDialog)
 TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
 {
     const std::vector<std::string> saved{"False", "2", "True", "proxy.firma.cz", "3128", "Šárka",
-                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False", "False", "1000", "2"};
+                                         "Příliš žluťoučký kůň ;=, \"'\\ Ωmega", "True", "False", "5", "True", "False", "False", "1000", "2", "1"};
     {
         TData data;
         data.SetStoredValue("AutoActualize", false);
@@ -147,6 +147,7 @@ TEST_F(DataTest, EverySettingSurvivesSaveAndRestore)
         data.SetStoredValue("RestorePages", false);
         data.SetStoredValue("KeptArticles", 1000);
         data.SetStoredValue("Language", 2);
+        data.SetStoredValue("OpenArticlesAs", 1);
         data.SaveStoredValues();
     }
     TData data;

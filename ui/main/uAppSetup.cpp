@@ -5,9 +5,7 @@
 #include "zorvane_version.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 void SetUpApplication(QApplication& app)
 {
@@ -33,12 +31,3 @@ TLanguage ChosenLanguage()
     }
 }
 
-bool InstallCzechTranslation(QApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QApplication::installTranslator(translator);
-}

@@ -16,6 +16,3 @@ void SetUpApplication(QApplication& app);
 // or cannot be read.
 TLanguage ChosenLanguage();
 
-// Loads Qt's Czech translation (qtbase_cs) from Qt's translations folder; false when it
-// is not installed (the dialogs then keep their English texts).
-bool InstallCzechTranslation(QApplication& app);

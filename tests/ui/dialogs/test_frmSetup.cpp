@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -96,9 +97,17 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
     EXPECT_EQ(dialog.EdProxyPwd->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(dialog.qzDialogButtons1->ShowSeparator());
     EXPECT_EQ(dialog.qzDialogButtons1->Buttons(), (TqzdbButtons{bkOK, bkCancel, bkHelp}));
-    // It opens where it was designed to, not centred.
+    // It opens where it was designed to, not centred; on a screen too small for it there (the
+    // test screen is 800 by 600) it is moved just enough to be whole.
     dialog.show();
-    EXPECT_EQ(dialog.pos(), QPoint(351, 275));
+    const QRect screen = dialog.screen()->availableGeometry();
+    const QRect designed(QPoint(351, 275), dialog.frameGeometry().size());
+    if (screen.contains(designed)) {
+        EXPECT_EQ(dialog.pos(), QPoint(351, 275));
+    } else {
+        EXPECT_EQ(dialog.pos().x(), 351) << "it fits across";
+        EXPECT_LT(dialog.pos().y(), 275) << "moved up to fit";
+    }
 }
 
 TEST_F(SetupTest, ShowsTheStoredSettings)

@@ -308,8 +308,10 @@ TEST_F(FoldersTest, AChangedRowOnScreenIsPaintedAgainAndTheOthersAreLeftAlone)
     };
     for (const TCase& c : onScreen) {
         SCOPED_TRACE(c.What);
+        tree.scrollTo(c.Row);
+        QApplication::processEvents();
         const QRect row = tree.visualRect(c.Row);
-        ASSERT_FALSE(row.isEmpty());
+        ASSERT_TRUE(tree.viewport()->rect().intersects(row));
         EXPECT_TRUE(paintedAfter(c.Change).intersects(row));
     }
     // Off screen: inside a closed folder.
