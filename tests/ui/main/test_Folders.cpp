@@ -279,6 +279,7 @@ TEST_F(FoldersTest, AChangedRowOnScreenIsPaintedAgainAndTheOthersAreLeftAlone)
     WriteStore();
     TfRssMain& window = Start();
     TRssTree& tree = *window.RssTree;
+    tree.setAnimated(false); // an animated collapse paints for a while by itself
     tree.collapse(tree.IndexOf(*Channel("a")));
     tree.collapse(tree.IndexOf(*Channel("b")));
     tree.collapse(tree.IndexOf(*Channel("c")));
@@ -317,5 +318,5 @@ TEST_F(FoldersTest, AChangedRowOnScreenIsPaintedAgainAndTheOthersAreLeftAlone)
     // Off screen: inside a closed folder.
     tree.collapse(tree.IndexOf(*Folder({"Tech"})));
     QApplication::processEvents();
-    EXPECT_TRUE(paintedAfter([&] { reading.SetFailureText(*Channel("l1"), "chyba"); }).isEmpty());
+    EXPECT_TRUE(paintedAfter([&] { reading.SetArticleStarred(*Channel("l1"), 0, true); }).isEmpty());
 }
