@@ -7,8 +7,7 @@
 #include "ui/browser/uExternalLinks.h"
 #include "ui/browser/uOfflinePage.h"
 
-#include "TestLanguage.h"
-#include "UiTextWalk.h"
+#include "BothLanguages.h"
 
 #include <QTextDocument>
 #include <QUrl>
@@ -19,37 +18,6 @@
 #include <functional>
 
 namespace {
-
-struct TBothLanguages {
-    QList<TShownText> English;
-    QList<TShownText> Czech;
-};
-
-// The walk run once in English and once in Czech; the tests go on in Czech.
-TBothLanguages inBothLanguages(const std::function<QList<TShownText>()>& walk)
-{
-    TBothLanguages texts;
-    EXPECT_TRUE(UseTestLanguage(TLanguage::English));
-    texts.English = walk();
-    EXPECT_TRUE(UseTestLanguage(TLanguage::Czech));
-    texts.Czech = walk();
-    return texts;
-}
-
-QStringList textsOf(const QList<TShownText>& shown)
-{
-    QStringList texts;
-    for (const TShownText& text : shown)
-        texts << text.Text;
-    return texts;
-}
-
-void expectTranslated(const TBothLanguages& texts, const QStringList& sameInEveryLanguage = {})
-{
-    EXPECT_FALSE(texts.English.isEmpty());
-    EXPECT_EQ(CzechTextsAmong(texts.English).toStdString(), "");
-    EXPECT_EQ(UntranslatedAmong(texts.English, texts.Czech, sameInEveryLanguage).toStdString(), "");
-}
 
 // An HTML page as the reader sees it.
 QString plainText(const QString& html)
@@ -68,7 +36,7 @@ TEST(BrowserTexts, LoginDialogForAPageAChannelAndAProxy)
         {QUrl("http://example.cz/rss.xml"), QStringLiteral("members"), QString(), QStringLiteral("News"), true},
         {QUrl("http://example.cz/"), QString(), QStringLiteral("proxy.example.cz:3128")},
     };
-    const auto texts = inBothLanguages([&requests] {
+    const auto texts = InBothLanguages([&requests] {
         QList<TShownText> shown;
         for (const auto& request : requests) {
             browser::TfLogin dialog(request);
@@ -76,8 +44,8 @@ TEST(BrowserTexts, LoginDialogForAPageAChannelAndAProxy)
         }
         return shown;
     });
-    expectTranslated(texts, {"OK"});
-    const QStringList czech = textsOf(texts.Czech);
+    ExpectTranslated(texts, {"OK"});
+    const QStringList czech = TextsOf(texts.Czech);
     for (const char* text : {"Přihlášení", "Přihlášení k proxy serveru", "Zapamatovat", "Storno", "&Uživatel:", "&Heslo:",
                              "Server <b>example.cz</b> žádá přihlášení.",
                              "Kanál <b>News</b><br>Server <b>example.cz</b> žádá přihlášení: members"
@@ -89,12 +57,12 @@ TEST(BrowserTexts, LoginDialogForAPageAChannelAndAProxy)
 TEST(BrowserTexts, SeparateBrowserWindow)
 {
     QWebEngineProfile profile;
-    const auto texts = inBothLanguages([&profile] {
+    const auto texts = InBothLanguages([&profile] {
         browser::TBrowserWindow window(nullptr, &profile);
         return ShownTexts(window);
     });
-    expectTranslated(texts);
-    const QStringList czech = textsOf(texts.Czech);
+    ExpectTranslated(texts);
+    const QStringList czech = TextsOf(texts.Czech);
     for (const char* text : {"Zpět", "Zpět na předchozí stránku", "Vpřed", "Vpřed na následující stránku", "Zastavit",
                              "Zastavit načítání stránky", "Obnovit", "Načíst stránku znovu", "Adresa"})
         EXPECT_TRUE(czech.contains(QString::fromUtf8(text))) << text;
@@ -104,14 +72,14 @@ TEST(BrowserTexts, CaptionsQuestionAndOfflinePage)
 {
     const QUrl link("ssh://host/");
     const QUrl refused("http://example.cz/a?b=1");
-    const auto texts = inBothLanguages([&] {
+    const auto texts = InBothLanguages([&] {
         return QList<TShownText>{{"loading", browser::LoadingCaption()},
                                  {"untitled", browser::UntitledCaption()},
                                  {"question", browser::ExternalLinkQuestion(link)},
                                  {"offline page", plainText(browser::OfflinePageHtml(refused))}};
     });
-    expectTranslated(texts);
-    EXPECT_EQ(textsOf(texts.Czech).mid(0, 3),
+    ExpectTranslated(texts);
+    EXPECT_EQ(TextsOf(texts.Czech).mid(0, 3),
               QStringList({"Načítám...", "Bez názvu",
                            QString::fromUtf8("Odkaz chce otevřít jiný program (schéma „ssh“):\n\nssh://host/\n\nOtevřít ho?")}));
     EXPECT_TRUE(texts.Czech[3].Text.contains(QString::fromUtf8("Stránku http://example.cz/a?b=1 proto nenačetl.")))

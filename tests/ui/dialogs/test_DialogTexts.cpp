@@ -10,8 +10,7 @@
 #include "settings/dm.h"
 
 #include "DialogTestKit.h"
-#include "TestLanguage.h"
-#include "UiTextWalk.h"
+#include "BothLanguages.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,40 +23,9 @@
 
 namespace {
 
-struct TBothLanguages {
-    QList<TShownText> English;
-    QList<TShownText> Czech;
-};
-
-// The walk run once in English and once in Czech; the tests go on in Czech.
-TBothLanguages inBothLanguages(const std::function<QList<TShownText>()>& walk)
-{
-    TBothLanguages texts;
-    EXPECT_TRUE(UseTestLanguage(TLanguage::English));
-    texts.English = walk();
-    EXPECT_TRUE(UseTestLanguage(TLanguage::Czech));
-    texts.Czech = walk();
-    return texts;
-}
-
-QStringList textsOf(const QList<TShownText>& shown)
-{
-    QStringList texts;
-    for (const TShownText& text : shown)
-        texts << text.Text;
-    return texts;
-}
-
-void expectTranslated(const TBothLanguages& texts, const QStringList& sameInEveryLanguage = {})
-{
-    EXPECT_FALSE(texts.English.isEmpty());
-    EXPECT_EQ(CzechTextsAmong(texts.English).toStdString(), "");
-    EXPECT_EQ(UntranslatedAmong(texts.English, texts.Czech, sameInEveryLanguage).toStdString(), "");
-}
-
 void expectCzechShows(const TBothLanguages& texts, const QStringList& expected)
 {
-    const QStringList czech = textsOf(texts.Czech);
+    const QStringList czech = TextsOf(texts.Czech);
     for (const QString& text : expected)
         EXPECT_TRUE(czech.contains(text)) << text.toStdString() << " is missing from the Czech texts";
 }
@@ -66,11 +34,11 @@ void expectCzechShows(const TBothLanguages& texts, const QStringList& expected)
 
 TEST(DialogTexts, AboutForm)
 {
-    const auto texts = inBothLanguages([] {
+    const auto texts = InBothLanguages([] {
         TAboutForm form;
         return ShownTexts(form);
     });
-    expectTranslated(texts, {"Zorvane", "Build:", "OK"});
+    ExpectTranslated(texts, {"Zorvane", "Build:", "OK"});
     expectCzechShows(texts, {"O aplikaci", TAboutForm::Motto(), "Aktualizace najdete na",
                              "V aplikaci jsou použity následující komp/knihovny pod svými licencemi"});
 }
@@ -96,9 +64,9 @@ TEST(DialogTexts, ImportDialogAndItsMessage)
         });
         return shown;
     };
-    const auto texts = inBothLanguages(walk);
+    const auto texts = InBothLanguages(walk);
     qunsetenv("ZORVANE_HOME");
-    expectTranslated(texts, {"Import", "Rank", "Zorvane", "OK"});
+    ExpectTranslated(texts, {"Import", "Rank", "Zorvane", "OK"});
     expectCzechShows(texts, {"Název", "Kategorie", "Obsah", "Stáhnout", "Stáhni seznam z webu", "Přidat",
                              "Přidat označené kanály", "Zavřít okno", "Nevybral jste žádný kanál k importu."});
 }
@@ -106,20 +74,20 @@ TEST(DialogTexts, ImportDialogAndItsMessage)
 TEST(DialogTexts, DialogButtonCaptions)
 {
     const TBitBtnKind kinds[] = {bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll};
-    const auto texts = inBothLanguages([&kinds] {
+    const auto texts = InBothLanguages([&kinds] {
         QList<TShownText> shown;
         for (const TBitBtnKind kind : kinds)
             shown.append({QString::number(kind), TqzDialogButtons::Caption(kind)});
         return shown;
     });
-    expectTranslated(texts, {"OK"});
-    EXPECT_EQ(textsOf(texts.Czech), QStringList({"OK", "Storno", "Pomoc", "Ano", "Ne", "Zavřít", "Přerušit", "Znovu",
+    ExpectTranslated(texts, {"OK"});
+    EXPECT_EQ(TextsOf(texts.Czech), QStringList({"OK", "Storno", "Pomoc", "Ano", "Ne", "Zavřít", "Přerušit", "Znovu",
                                                  "Ignorovat", "Vše"}));
 }
 
 TEST(DialogTexts, ReasonsWhyAnAddressIsNotAdded)
 {
-    const auto texts = inBothLanguages([] {
+    const auto texts = InBothLanguages([] {
         QList<TShownText> shown;
         for (int verdict = static_cast<int>(TProbeVerdict::InvalidAddress);
              verdict <= static_cast<int>(TProbeVerdict::AnnouncedNotAFeed); ++verdict) {
@@ -133,10 +101,10 @@ TEST(DialogTexts, ReasonsWhyAnAddressIsNotAdded)
     });
     EXPECT_EQ(UntranslatedAmong(texts.English, texts.Czech, {}).toStdString(), "");
     // The channel's own title is Czech here; the rest of the text is English.
-    EXPECT_EQ(textsOf(texts.English).filter(QStringLiteral("follow")),
+    EXPECT_EQ(TextsOf(texts.English).filter(QStringLiteral("follow")),
               QStringList({"You follow this channel already: \"Zprávy\"."}));
     EXPECT_EQ(CzechTextsAmong(texts.English.mid(0, 1) + texts.English.mid(2)).toStdString(), "");
-    EXPECT_EQ(textsOf(texts.Czech),
+    EXPECT_EQ(TextsOf(texts.Czech),
               QStringList({"Adresa není platná.", "Tento kanál už odebíráte: „Zprávy“.", "Kanál vyžaduje přihlášení.",
                            "Server odpověděl chybou HTTP 404.", "Server nelze kontaktovat.", "Server neodpověděl včas.",
                            "Přenos dat se přerušil.", "Na stránce není žádný kanál RSS, Atom ani JSON Feed.",

@@ -71,7 +71,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
 };
 
 } // namespace

@@ -36,19 +36,6 @@ struct TStoredChannel {
     TArticleView View = TArticleView::Default;
 };
 
-testnet::TEndpoint PngImage()
-{
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    testnet::TEndpoint endpoint = testnet::Body(bytes.toStdString());
-    endpoint.Headers = {{"Content-Type", "image/png"}, {"Cache-Control", "no-store"}};
-    return endpoint;
-}
-
 class ArticlesTest : public TMainWindowTest {
 protected:
     void SetUp() override
@@ -73,18 +60,6 @@ protected:
         }
         desktop.SaveDocument();
     }
-
-    TfRssMain& OpenWindow()
-    {
-        TfRssMain& window = CreateWindow();
-        window.FirstRunPending = false;
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs));
-        return window;
-    }
-
-    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
 
     void ClickRow(const QModelIndex& index)
     {
@@ -148,7 +123,7 @@ TEST_F(ArticlesTest, RowShowsItsShortDateAtTheRightEdgeItsStarAndItsDescriptionA
                       "<p><b>Silné</b> kapky &amp; <a href=\"http://example.cz/x\">déšť</a></p><script>alert(1)</script>",
                       "", march2020, true},
                      {"x", "http://example.cz/2", asRead, "", "<p>Jen obsah</p>"}}}});
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     window.RssTree->expand(RowIndex(0));
 
     EXPECT_EQ(ArticleIndex(0, 0).data(TChannelItemModel::DateRole).toString(), "5. 3. 2020");
@@ -180,7 +155,7 @@ TEST_F(ArticlesTest, StarAndUnreadFromTheTreeAndFromThePageChangeRowsCountsAndDa
         Server.Add(path, HtmlPage(std::string("Článek ") + path, "<p>text</p>"));
     WriteChannels({{"Zprávy", {{"Nula", Server.Url("/a0"), asRead}, {"Jedna", Server.Url("/a1"), asNew}}},
                    {"Jiný", {{"Cizí", "http://example.cz/c", asNew}}}});
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     TRssTree* tree = window.RssTree;
     EXPECT_EQ(window.windowTitle(), "(2) Zorvane");
 
@@ -240,8 +215,8 @@ TEST_F(ArticlesTest, StarAndUnreadFromTheTreeAndFromThePageChangeRowsCountsAndDa
 TEST_F(ArticlesTest, ContentPageShowsTheFeedsTextWithWebImagesUnlessTheSettingIsOffAndEnterOpensTheWebPage)
 {
     WriteSettings([](TData& data) { data.SetStoredValue("OpenArticlesAs", 1); });
-    Server.Add("/img1.png", PngImage());
-    Server.Add("/img2.png", PngImage());
+    Server.Add("/img1.png", PngImage(30, 20, Qt::red));
+    Server.Add("/img2.png", PngImage(30, 20, Qt::red));
     for (const char* path : {"/web1", "/web2", "/web3"})
         Server.Add(path, HtmlPage(std::string("Web ") + path));
     WriteChannels({{"Obsah",
@@ -249,7 +224,7 @@ TEST_F(ArticlesTest, ContentPageShowsTheFeedsTextWithWebImagesUnlessTheSettingIs
                       "<p>Celý text článku</p><img src=\"" + Server.Url("/img1.png") + "\">", 1583402400},
                      {"Bez obrázků", Server.Url("/web2"), asNew, "", "<img src=\"" + Server.Url("/img2.png") + "\">"}}},
                    {"Web", {{"Stránka", Server.Url("/web3"), asNew}}, TArticleView::WebPage}});
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
 
     ClickRow(ArticleIndex(0, 0));
     ASSERT_TRUE(WaitForContent(0, 0));
@@ -294,7 +269,7 @@ TEST_F(ArticlesTest, NPAndSpaceWorkAfterAClickIntoThePage)
                      {"Druhý", "http://example.cz/1", asNew, "", "<p>krátký</p>"},
                      {"Třetí", "http://example.cz/2", asNew, "", "<p>krátký</p>"},
                      {"Čtvrtý", "http://example.cz/3", asNew, "", "<p>krátký</p>"}}}});
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
 
     ClickRow(ArticleIndex(0, 1));
     ASSERT_TRUE(WaitForContent(0, 1));

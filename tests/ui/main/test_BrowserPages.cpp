@@ -65,8 +65,6 @@ protected:
         return window;
     }
 
-    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
-
     // Navigates the page and waits for the navigation's end.
     static bool Load(TIEBrowser* page, const QString& url)
     {

@@ -38,20 +38,6 @@ QVariant RunScript(TIEBrowser* page, const QString& script)
     return result;
 }
 
-// A PNG picture of w x h pixels, served as an image.
-testnet::TEndpoint PngImage(int w, int h, QColor color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    testnet::TEndpoint endpoint = testnet::Body(bytes.toStdString());
-    endpoint.Headers = {{"Content-Type", "image/png"}, {"Cache-Control", "no-store"}};
-    return endpoint;
-}
-
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -84,8 +70,6 @@ protected:
         Window->TreeMenu->hide();
         ASSERT_EQ(Window->TreeMenuPoint, tree->viewport()->mapToGlobal(pos));
     }
-
-    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
 
     // Stores one channel per (title, articles) with the descriptions given.
     void StoreChannels(const std::vector<std::pair<std::string, std::vector<TArticleSpec>>>& channels,

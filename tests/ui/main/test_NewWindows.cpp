@@ -147,8 +147,6 @@ protected:
         return window;
     }
 
-    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
-
     static bool Load(TIEBrowser* page, const QString& url)
     {
         QSignalSpy done(page, &TIEBrowser::NavigateComplete2);

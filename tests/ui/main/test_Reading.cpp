@@ -50,20 +50,6 @@ protected:
         WriteSettings([](TData& data) { data.SetStoredValue("AutoActualize", false); });
     }
 
-    // The window shown and active, its start page loaded.
-    TfRssMain& OpenWindow()
-    {
-        TfRssMain& window = CreateWindow();
-        window.FirstRunPending = false;
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, kWaitMs));
-        return window;
-    }
-
-    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
-
-
     // Two channels served locally: "Zprávy" with Český/Slovenský/Polský articles (new,
     // unread, read) and "Sport" with two new ones.
     void WriteTwoChannels()
@@ -102,7 +88,7 @@ TEST_F(ReadingTest, ShortcutsDriveTheirCommandsAndShowInMenusAndTooltips)
 {
     WriteTwoChannels();
     ShipHelpPage();
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     window.RssTree->setCurrentIndex(RowIndex(0)); // a selected channel for the channel commands
     struct Case {
         QAction* Action;
@@ -166,7 +152,7 @@ TEST_F(ReadingTest, ShortcutsDriveTheirCommandsAndShowInMenusAndTooltips)
 TEST_F(ReadingTest, KeyboardOpensArticlesAndKeepsTheFocusInTheTree)
 {
     WriteTwoChannels();
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     TRssTree* tree = window.RssTree;
     tree->setFocus();
     tree->selectionModel()->setCurrentIndex(RowIndex(0), QItemSelectionModel::NoUpdate);
@@ -207,7 +193,7 @@ TEST_F(ReadingTest, KeyboardOpensArticlesAndKeepsTheFocusInTheTree)
 TEST_F(ReadingTest, CountsFollowReadingMergingMarkingAndDeleting)
 {
     WriteTwoChannels();
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     auto counts = [&] { return std::vector<int>{RowIndex(0).data(TChannelItemModel::CountRole).toInt(), RowIndex(1).data(TChannelItemModel::CountRole).toInt()}; };
     EXPECT_EQ(counts(), (std::vector<int>{2, 2}));
     EXPECT_EQ(window.windowTitle(), "(4) Zorvane");
@@ -253,7 +239,7 @@ TEST_F(ReadingTest, MarkAllReadReachesDataXmlWithArticlesBeyondTheRows)
     for (int i = 0; i < 51; ++i)
         many.Articles.push_back({"a" + std::to_string(i), "http://example.cz/a" + std::to_string(i), asNew});
     WriteDataXml({many, {"Druhý", "http://127.0.0.1:9/b", {{"b", "http://example.cz/b", asUnread}}}});
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     EXPECT_EQ(window.windowTitle(), "(52) Zorvane") << "the 51 rows and the one article of the second channel";
 
     window.RssTree->setFocus();
@@ -270,7 +256,7 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
 {
     EXPECT_EQ(FoldedForSearch("ČESKÝ Den"), FoldedForSearch("cesky den"));
     WriteTwoChannels();
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     Window->RssTree->setExpanded(RowIndex(0), false);
     Window->RssTree->setExpanded(RowIndex(1), true);
     window.RssTree->SetCurrentQuietly(RowIndex(1), true);
@@ -334,7 +320,7 @@ TEST_F(ReadingTest, FilterShowsUnreadOrMatchingArticlesAndClearingRestoresTheTre
 TEST_F(ReadingTest, RightClickMakesTheRowUnderThePointerTheMenusTarget)
 {
     WriteTwoChannels();
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     TRssTree* tree = window.RssTree;
     tree->setCurrentIndex(RowIndex(0));
     ASSERT_EQ(tree->FirstSelectedIndex(), RowIndex(0));
@@ -464,7 +450,7 @@ TEST_F(ReadingTest, StartPageLinksLeadToTheHelpPageAndToWebPages)
         desktop.SaveDocument();
     }
     ShipHelpPage();
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     qunsetenv("WWW_HOME");
     browser::TIEBrowser* frame = window.CurrentPage();
     // A click of the mouse on the link, as the user gives it (the engine keeps Back for
@@ -507,7 +493,7 @@ TEST_F(ReadingTest, StartPageLinksLeadToTheHelpPageAndToWebPages)
 TEST_F(ReadingTest, HomeWithoutAHomePageOpensOurStartPageAndHelpOpensInANewPage)
 {
     WriteDataXml({{"A & <b>B</b>", Server.Url("/ab.xml"), {{"x", "http://example.cz/x", asNew}}}});
-    TfRssMain& window = OpenWindow();
+    TfRssMain& window = OpenWindowOnStartPage();
     qunsetenv("WWW_HOME");
     window.AcHome->trigger();
     ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == "zorvane://start/"; }, kWaitMs));

@@ -105,8 +105,6 @@ protected:
         Server.Add("/c", HtmlPage("Stránka C"));
     }
 
-    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
-
     TfRssMain& OpenWindow()
     {
         TfRssMain& window = CreateWindow();

@@ -15,6 +15,8 @@
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uTreeSplitter.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -22,8 +24,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -59,6 +63,20 @@ inline std::string RssFeed(const std::string& title,
         feed += "<item><title>" + itemTitle + "</title><link>" + link + "</link><description>o " + itemTitle +
                 "</description></item>";
     return feed + "</channel></rss>";
+}
+
+// A PNG picture of w x h pixels, served as an image that is never cached.
+inline testnet::TEndpoint PngImage(int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    testnet::TEndpoint endpoint = testnet::Body(bytes.toStdString());
+    endpoint.Headers = {{"Content-Type", "image/png"}, {"Cache-Control", "no-store"}};
+    return endpoint;
 }
 
 // Runs the event loop until condition holds or bound passes; true when it holds. A running
@@ -172,6 +190,20 @@ protected:
             Window->ShowWithPlacement();
         return *Window;
     }
+
+    // The window shown and active, its start page loaded.
+    TfRssMain& OpenWindowOnStartPage(int boundMs = 30000)
+    {
+        TfRssMain& window = CreateWindow();
+        window.FirstRunPending = false;
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(WaitUntil([&] { return window.PageCaption(0) == "Zorvane"; }, boundMs));
+        return window;
+    }
+
+    // An address of the test server.
+    QString Url(const std::string& path) const { return QString::fromStdString(Server.Url(path)); }
 
     // Closes the window as the close box does; true when it closed.
     bool CloseWindow() { return Window->close(); }
