@@ -329,7 +329,12 @@ TEST_F(NewWindowsTest, OtherProgramsAddressesOpenOnlyAfterTheUsersClickAndYes)
         for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
             desktop.Opened.clear();
             TQuestionAnswerer question(answer);
-            ASSERT_TRUE(ClickUntil([&] { ClickLink(page); }, [&] { return question.Answered; }));
+            // A click that reached the page is not repeated: a second one would ask again later,
+            // during the next case. The redirected link asks only after the server's answer.
+            const int redirects = Server.Hits("/redir");
+            ASSERT_TRUE(ClickUntil([&] { ClickLink(page); },
+                                   [&] { return question.Answered || Server.Hits("/redir") > redirects; }));
+            ASSERT_TRUE(WaitUntil([&] { return question.Answered; }, kWaitMs));
             EXPECT_EQ(question.Text, browser::ExternalLinkQuestion(QUrl(c.Address)));
             EXPECT_TRUE(question.Text.contains(QStringLiteral("„%1“").arg(c.Scheme)));
             EXPECT_TRUE(question.DefaultIsNo);
