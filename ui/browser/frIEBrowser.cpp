@@ -5,6 +5,7 @@
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frmLogin.h"
 #include "ui/browser/uExternalLinks.h"
+#include "ui/browser/uViewFocus.h"
 #include "ui/browser/uNewWindowPolicy.h"
 #include "ui/browser/uOfflinePage.h"
 #include "ui/browser/uOwnPages.h"
@@ -182,6 +183,7 @@ TIEBrowser::TIEBrowser(QWidget* parent, QWebEngineProfile* profile)
     page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     ie_->setPage(page_);
     layout()->addWidget(ie_);
+    new TViewFocusKeeper(ie_);
     BindPage(page_);
 }
 

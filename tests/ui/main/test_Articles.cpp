@@ -307,6 +307,40 @@ TEST_F(ArticlesTest, NPAndSpaceWorkAfterAClickIntoThePage)
         EXPECT_EQ(ArticleStatus(0, i), asRead) << i;
 }
 
+TEST_F(ArticlesTest, KeysRightAfterAClickOnTheRowReachTheOpenedArticle)
+{
+    // A key goes where the focus is: the page the click opened, from the start page (another
+    // kind of page) as well as from a page of the same kind.
+    Server.Add("/w0", HtmlPage("Web 0", "<p>text</p>"));
+    Server.Add("/w1", HtmlPage("Web 1", "<p>text</p>"));
+    WriteChannels({{"Obsah", {{"Nula", "http://example.cz/0", asNew, "", "<p>obsah</p>"},
+                              {"Jedna", "http://example.cz/1", asNew, "", "<p>obsah</p>"}}, TArticleView::Content},
+                   {"Web", {{"Dva", Server.Url("/w0"), asNew}, {"Tři", Server.Url("/w1"), asNew}}, TArticleView::WebPage}});
+    TfRssMain& window = OpenWindowOnStartPage();
+    const auto pressWhereTheFocusIs = [&](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&window), key);
+    };
+    struct TCase {
+        int Channel;
+        int Article;
+        const char* Web; // the web page's path, none for the feed's content
+    };
+    for (const TCase& c : {TCase{0, 0, nullptr}, TCase{0, 1, nullptr}, TCase{1, 0, "/w0"}, TCase{1, 1, "/w1"}}) {
+        SCOPED_TRACE(testing::Message() << c.Channel << "/" << c.Article);
+        ClickRow(ArticleIndex(c.Channel, c.Article));
+        if (c.Web)
+            ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage()->LocationURL() == Url(c.Web); }, kWaitMs));
+        else
+            ASSERT_TRUE(WaitForContent(c.Channel, c.Article));
+        QTest::qWait(200); // what the page does after its load
+        pressWhereTheFocusIs(Qt::Key_S);
+        EXPECT_TRUE(WaitUntil([&] { return Starred(c.Channel, c.Article); }, kWaitMs));
+        pressWhereTheFocusIs(Qt::Key_U);
+        EXPECT_TRUE(WaitUntil([&] { return ArticleStatus(c.Channel, c.Article) == asUnread; }, kWaitMs));
+    }
+}
+
 TEST(ArticleContentAddress, NamesItsArticleByLinkAfterNewOnesArriveAndRefusesOtherAddresses)
 {
     TXMLChannel channel("Kanál", "http://example.cz/", "", "http://example.cz/rss");
