@@ -146,6 +146,21 @@ TReadingFolder& TSyncModelBridge::AccountFolder()
     return *folder;
 }
 
+void TSyncModelBridge::ForgetAccount()
+{
+    FQueue.RemoveFirst(FQueue.Changes().size());
+    FKnown.clear();
+    FCategoryByName.clear();
+    FCategoryNames.clear();
+    TReadingFolder* account = SyncedAccountFolder(FModel);
+    if (!account)
+        return;
+    for (TReadingChannel* channel : FModel.ChannelsOf(*account))
+        FModel.ChangeChannel(*channel, [](TXMLChannel& stored) { stored.SetSyncFeedId(0); });
+    FModel.SetFolderFailureText(*account, std::string());
+    FModel.SetFolderAccount(*account, std::string());
+}
+
 TReadingFolder& TSyncModelBridge::folderOfCategory(TReadingFolder& account, qint64 categoryId)
 {
     const std::string name = FCategoryNames.value(categoryId).toStdString();

@@ -56,6 +56,11 @@ public:
     // A channel of the account is being deleted: unsubscribes from its feed.
     void NoteChannelRemoved(const TReadingChannel& channel);
 
+    // The account was removed: its folder stays as an ordinary one with every channel and
+    // article, the channels become the user's own (refreshed from their feeds, no longer
+    // tied to the server's feeds), and the changes for the server are dropped.
+    void ForgetAccount();
+
     bool Applying() const { return FApplying; }
     // The account's folder at the top, made (with FolderName) when missing.
     TReadingFolder& AccountFolder();

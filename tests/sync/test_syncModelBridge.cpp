@@ -240,3 +240,39 @@ TEST_F(SyncModelBridge, MovesIntoOutOfAndInsideTheAccountAreRefused)
     for (const TCase& c : cases)
         EXPECT_EQ(!SyncedMoveRefusal(c.Folders, c.Channels, *c.Target).isEmpty(), c.Refused) << c.What;
 }
+
+TEST_F(SyncModelBridge, AForgottenAccountLeavesAnOrdinaryFolderThatANewAccountDoesNotTakeOver)
+{
+    Bridge.Apply(State, 51);
+    TReadingFolder* old = SyncedAccountFolder(Model);
+    ASSERT_NE(old, nullptr);
+    TReadingChannel* alfa = Channel("Alfa");
+    ASSERT_TRUE(Model.SetArticleStarred(*alfa, IndexOf(*alfa, "A2"), true));
+    ASSERT_FALSE(Queue.IsEmpty());
+
+    Bridge.ForgetAccount();
+    EXPECT_EQ(SyncedAccountFolder(Model), nullptr);
+    EXPECT_TRUE(Queue.IsEmpty()) << "nothing goes to a server of an account that is gone";
+    EXPECT_EQ(alfa->Folder(), old->FindFolder("Zprávy")) << "folders, channels and articles stay";
+    EXPECT_EQ(Titles(*alfa), (std::vector<std::string>{"A3", "A2", "A1"}));
+    EXPECT_TRUE(alfa->Channel().Article(1)->Starred());
+    for (TReadingChannel* channel : {alfa, Channel("Beta")}) {
+        EXPECT_FALSE(InSyncedAccount(*channel)) << "refreshed from its feed as the user's own";
+        EXPECT_EQ(channel->Channel().SyncFeedId(), 0);
+    }
+
+    // Another server numbers its feeds from 1 as well: its feed 1 is a new channel of the
+    // new account's folder, and the old channel stays the user's.
+    TSyncState other;
+    other.Feeds.insert(1, {1, 0, "Gama", "http://other.example/g.xml", 1});
+    other.Articles.insert(30, Remote(30, 1, "G1", 5));
+    Bridge.Know(TSyncState());
+    Bridge.Apply(other, 51);
+    TReadingFolder* account = SyncedAccountFolder(Model);
+    ASSERT_NE(account, nullptr);
+    EXPECT_NE(account, old);
+    ASSERT_NE(Channel("Gama"), nullptr);
+    EXPECT_TRUE(account->Holds(*Channel("Gama")));
+    EXPECT_EQ(alfa->Folder(), old->FindFolder("Zprávy"));
+    EXPECT_EQ(Titles(*alfa), (std::vector<std::string>{"A3", "A2", "A1"}));
+}

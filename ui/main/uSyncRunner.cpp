@@ -4,6 +4,7 @@
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uRefreshReport.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include <utility>
@@ -105,13 +106,24 @@ void TSyncRunner::Start(int keptArticles)
 
 void TSyncRunner::AccountChanged()
 {
+    const bool hadAccount = FAccount.Configured();
     FAccount = LoadSyncAccountName();
     if (!FAccount.Configured()) {
         FIntervalTimer->stop();
+        if (hadAccount)
+            ForgetAccount();
         return;
     }
     FIntervalTimer->start(FAccount.IntervalMinutes * 60 * 1000);
     SyncNow();
+}
+
+void TSyncRunner::ForgetAccount()
+{
+    // A sync under way ends against a forgotten account: its outcome is not applied.
+    FForgotten = FRunning;
+    FBridge.ForgetAccount();
+    QFile::remove(SyncStatePath());
 }
 
 void TSyncRunner::SyncNow()
@@ -142,6 +154,12 @@ void TSyncRunner::SyncSoon()
 void TSyncRunner::finished(const TSyncJobResult& result)
 {
     FRunning = false;
+    if (std::exchange(FForgotten, false)) {
+        QFile::remove(SyncStatePath()); // written by the sync as it ended
+        if (std::exchange(FAgain, false))
+            SyncNow(); // for an account set up meanwhile
+        return;
+    }
     try {
         FQueue.RemoveFirst(result.Sent);
     } catch (const std::exception& error) {

@@ -29,7 +29,8 @@ public:
     // Reads the stored account (its password is read by the sync itself) and what the last
     // sync brought; with an account, the first sync starts and the interval's timer runs.
     void Start(int keptArticles);
-    // The settings changed the account: syncs the new one (or stops syncing).
+    // The settings changed the account: syncs the new one, or stops syncing; a removed
+    // account's folder stays as an ordinary folder of the user's own channels.
     void AccountChanged();
     void SetKeptArticles(int keptArticles) { FKeptArticles = keptArticles; }
     // Starts a sync; while one runs, another follows it.
@@ -57,6 +58,7 @@ private:
     bool checkMove(const std::vector<TReadingFolder*>& folders, const std::vector<TReadingChannel*>& channels,
                    const TReadingFolder& target);
     void finished(const TSyncJobResult& result);
+    void ForgetAccount();
 
     TReadingModel& FModel;
     QPointer<TReadingModel> FModelAlive; // the window may end the model first
@@ -66,6 +68,7 @@ private:
     int FKeptArticles = 51;
     bool FRunning = false;
     bool FAgain = false;
+    bool FForgotten = false; // the account went while its sync ran
     QTimer* FIntervalTimer = nullptr;
     QTimer* FSendTimer = nullptr;
     QThreadPool FWorker;

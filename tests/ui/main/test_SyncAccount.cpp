@@ -234,7 +234,8 @@ TEST_F(SyncAccountWindow, AccountFolderFromTheServerAndTheUsersChangesGoBack)
 
 TEST_F(SyncAccountWindow, FailedSyncShowsItsReasonAndChangesWaitForTheServerAcrossARestart)
 {
-    Subscribe("delta-" + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".xml", {{"D1"}, {"D2"}});
+    const QString feedName = "delta-" + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".xml";
+    Subscribe(feedName, {{"D1"}, {"D2"}});
     Ttrss().UpdateFeeds();
     StoreAccount("wrong-password");
 
@@ -278,4 +279,27 @@ TEST_F(SyncAccountWindow, FailedSyncShowsItsReasonAndChangesWaitForTheServerAcro
     EXPECT_FALSE(OnServer("unread").contains(d1));
     TReadingChannel* deltaAgain = AccountFolder()->ChannelAt(0);
     EXPECT_EQ(deltaAgain->Channel().Article(ArticleTitled(*deltaAgain, "D1"))->Status(), asRead);
+
+    // The account removed in the settings: its folder stays with the channel and its
+    // articles, now the user's own, refreshed from its feed; nothing waits for the server.
+    TReadingFolder* folder = AccountFolder();
+    ForgetSyncAccount();
+    Window->SyncRunner->AccountChanged();
+    EXPECT_EQ(AccountFolder(), nullptr);
+    EXPECT_EQ(deltaAgain->Folder(), folder);
+    EXPECT_FALSE(InSyncedAccount(*deltaAgain));
+    EXPECT_EQ(deltaAgain->Channel().Article(ArticleTitled(*deltaAgain, "D1"))->Status(), asRead);
+    Window->Reading->SetArticleStatus(*deltaAgain, ArticleTitled(*deltaAgain, "D2"), asRead);
+    EXPECT_TRUE(Window->SyncRunner->Queue().IsEmpty());
+    Ttrss().WriteFeed(feedName, {{"D1"}, {"D2"}, {"D3"}});
+    Window->AcRefresh->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return ArticleTitled(*deltaAgain, "D3") >= 0; }, SyncWaitMs));
+    const std::string title = deltaAgain->Channel().Title();
+    const int syncsBefore = SyncsEnded;
+    Restart();
+    ASSERT_NE(ChannelTitled(title), nullptr);
+    EXPECT_FALSE(InSyncedAccount(*ChannelTitled(title)));
+    EXPECT_EQ(AccountFolder(), nullptr);
+    QTest::qWait(500);
+    EXPECT_EQ(SyncsEnded, syncsBefore) << "no sync without an account";
 }
