@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -274,6 +275,14 @@ int TfSetup::ShowModal()
     return result;
 }
 
+// Shown, the dialog has its final size: placed again with it.
+void TfSetup::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        PlaceOnScreen();
+}
+
 // The dialog opens where it was designed to, moved inside the screen when it would not fit.
 void TfSetup::PlaceOnScreen()
 {
@@ -283,7 +292,7 @@ void TfSetup::PlaceOnScreen()
         return;
     }
     const QRect area = screen->availableGeometry();
-    const QSize size = sizeHint();
+    const QSize size = frameGeometry().size();
     const int left = std::clamp(area.left() + DesignedPosition.x(), area.left(),
                                 std::max(area.left(), area.right() - size.width()));
     const int top = std::clamp(area.top() + DesignedPosition.y(), area.top(),

@@ -77,6 +77,9 @@ public:
     // Language: the system's, Czech or English (0, 1, 2), from the next start.
     QComboBox* CbLanguage = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateControls();
     void CreateLanguageControls(QWidget* content, QGridLayout* grid, int row);

@@ -108,6 +108,7 @@ TEST_F(SetupTest, FirstRunShowsTheDefaults)
         EXPECT_EQ(dialog.pos().x(), 351) << "it fits across";
         EXPECT_LT(dialog.pos().y(), 275) << "moved up to fit";
     }
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "whole on the screen";
 }
 
 TEST_F(SetupTest, ShowsTheStoredSettings)
