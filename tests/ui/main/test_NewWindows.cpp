@@ -234,9 +234,13 @@ TEST_F(NewWindowsTest, WindowsThatTheirPageWritesShowTheDocumentAndTheProgramLiv
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string path = "/opener" + std::to_string(&c - cases.data());
-        Server.Add(path, HtmlPage("Otvírač", Clickable("button onmouseover=\"document.title='nad'\" onclick=\"" + c.Script + "\"", "button")));
+        // The title tells that the click reached the page: it is not repeated then.
+        Server.Add(path, HtmlPage("Otvírač", Clickable("button onmouseover=\"document.title='nad'\" onclick=\"document.title='klik';"
+                                                        + c.Script + "\"", "button")));
         ASSERT_TRUE(Load(page, Url(path)));
-        ASSERT_TRUE(ClickUntil([&] { ClickButton(page); }, [] { return !VisibleBrowserWindows().isEmpty(); }));
+        ASSERT_TRUE(ClickUntil([&] { ClickButton(page); }, [&] {
+            return page->IE()->page()->title() != "nad" || !VisibleBrowserWindows().isEmpty();
+        }));
 
         TBrowserWindow* opened = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
@@ -292,7 +296,8 @@ TEST_F(NewWindowsTest, OnlyAClickOpensAWindowAndNeverToALocalOrInternalAddress)
     const int hits = Server.Hits("/target");
     Server.Add("/weblink", HtmlPage("Odkazy", Clickable("a href='/target' target='_blank'", "a")));
     ASSERT_TRUE(Load(page, Url("/weblink")));
-    ASSERT_TRUE(ClickUntil([&] { ClickLink(page); }, [] { return !VisibleBrowserWindows().isEmpty(); }));
+    ASSERT_TRUE(ClickUntil([&] { ClickLink(page); },
+                           [&] { return !VisibleBrowserWindows().isEmpty() || Server.Hits("/target") > hits; }));
     EXPECT_TRUE(WaitUntil([&] {
         const QList<TBrowserWindow*> windows = VisibleBrowserWindows();
         return windows.size() == 1 && windows.front()->Frame()->LocationURL() == Url("/target");
