@@ -612,6 +612,17 @@ Otevřít ho?</translation>
     </message>
 </context>
 <context>
+    <name>Opml</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Neznámý</translation>
+    </message>
+    <message>
+        <source>Zorvane channels</source>
+        <translation>Kanály Zorvane</translation>
+    </message>
+</context>
+<context>
     <name>OpmlFiles</name>
     <message>
         <source>Export OPML</source>

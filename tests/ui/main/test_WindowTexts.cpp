@@ -61,6 +61,8 @@ QList<TShownText> messageTexts()
     sync.Reason = QStringLiteral("gone");
     add("SyncSummaryText", SyncSummaryText(sync));
     add("TrayTooltipWithTotal", TrayTooltipWithTotal(4));
+    // An imported channel's description until its first refresh.
+    add("ChannelFromOutline", QString::fromStdString(ChannelFromOutline({"News", "http://example.org/rss"})->Description()));
     return shown;
 }
 
@@ -121,5 +123,5 @@ TEST_F(WindowTextsTest, MessagesQuestionsAndReports)
         "Channel 1: 1\nChannel 2: 2\nChannel 3: 3\nChannel 4: 4\nChannel 5: 5\na další kanály (1)",
         "Synchronizováno s Tiny Tiny RSS: 3 kanály, 1 nový článek, odesláno změn: 2, server odmítl: no",
         "Synchronizace Tiny Tiny RSS selhala: gone",
-        "Zorvane – nepřečtené články: 4"});
+        "Zorvane – nepřečtené články: 4", "Neznámý"});
 }
