@@ -197,8 +197,9 @@ TOpmlSelection SelectNewChannels(const TOpmlList& list, const std::vector<std::s
 std::unique_ptr<TXMLChannel> ChannelFromOutline(const TOpmlOutline& outline)
 {
     const std::string& link = IsWebAddress(outline.HtmlUrl) ? outline.HtmlUrl : outline.XmlUrl;
-    auto channel = std::make_unique<TXMLChannel>(outline.Title, link,
-                                                  QCoreApplication::translate("Opml", "Unknown").toStdString(), outline.XmlUrl);
+    // The description until the first refresh brings the feed's own.
+    const std::string description = QCoreApplication::translate("Opml", "Unknown").toStdString();
+    auto channel = std::make_unique<TXMLChannel>(outline.Title, link, description, outline.XmlUrl);
     channel->SetFolderPath(outline.FolderPath);
     return channel;
 }

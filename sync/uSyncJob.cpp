@@ -8,8 +8,9 @@ TSyncJobResult RunSyncJob(const TSyncAccount& account, const QList<TSyncChange>&
     TSyncJobResult result;
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        result.Reason = QCoreApplication::translate("SyncJob", "The temporary folder for the sync cannot be created: %1")
-                            .arg(scratch.errorString());
+        result.Reason =
+            QCoreApplication::translate("SyncJob", "The temporary folder for the sync cannot be created: %1")
+                .arg(scratch.errorString());
         return result;
     }
     try {

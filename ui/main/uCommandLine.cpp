@@ -26,8 +26,9 @@ QStringList CommandLineAddresses(const QStringList& arguments)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "address"),
-                                 QCoreApplication::translate("CommandLine", "A channel's address (http://, https://, feed:) or a file, "
-                                                                            "added as a channel once confirmed."),
+                                 QCoreApplication::translate("CommandLine",
+                                                             "A channel's address (http://, https://, feed:) or a "
+                                                             "file, added as a channel once confirmed."),
                                  QCoreApplication::translate("CommandLine", "[URL|FILE...]"));
     parser.process(arguments);
     QStringList addresses;

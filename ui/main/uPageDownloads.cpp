@@ -114,7 +114,10 @@ void TPageDownloads::Finish(const QWebEngineDownloadRequest* download)
     const QString path = QDir(download->downloadDirectory()).filePath(FileName(download));
     switch (download->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
-        Notifier()(window_, QCoreApplication::translate("PageDownloads", "The file %1 is downloaded.").arg(QDir::toNativeSeparators(path)), true);
+        Notifier()(window_,
+                   QCoreApplication::translate("PageDownloads", "The file %1 is downloaded.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   true);
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         Notifier()(window_, QCoreApplication::translate("PageDownloads", "The file %1 could not be downloaded: %2")

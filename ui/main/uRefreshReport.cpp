@@ -36,7 +36,9 @@ QString RefreshErrorText(const TRefreshError& error)
     case TRefreshFailure::None:
         return {};
     case TRefreshFailure::HttpStatus:
-        return QCoreApplication::translate("RefreshReport", "Refresh failed: the server answered with HTTP error %1.").arg(error.HttpStatus);
+        return QCoreApplication::translate("RefreshReport",
+                                           "Refresh failed: the server answered with HTTP error %1.")
+            .arg(error.HttpStatus);
     case TRefreshFailure::NoConnection:
         return QCoreApplication::translate("RefreshReport", "Refresh failed: cannot connect to the server.");
     case TRefreshFailure::TimedOut:
@@ -44,9 +46,13 @@ QString RefreshErrorText(const TRefreshError& error)
     case TRefreshFailure::TransferBroken:
         return QCoreApplication::translate("RefreshReport", "Refresh failed: the transfer broke off.");
     case TRefreshFailure::NotAFeed:
-        return QCoreApplication::translate("RefreshReport", "Refresh failed: the page links to a channel, but there is no channel at its address.");
+        return QCoreApplication::translate("RefreshReport",
+                                           "Refresh failed: the page links to a channel, but there is no channel at "
+                                           "its address.");
     case TRefreshFailure::NoFeedLink:
-        return QCoreApplication::translate("RefreshReport", "Refresh failed: the address holds neither a channel nor a page that links to one.");
+        return QCoreApplication::translate("RefreshReport",
+                                           "Refresh failed: the address holds neither a channel nor a page that "
+                                           "links to one.");
     }
     return {};
 }
@@ -71,6 +77,7 @@ QString NewArticlesText(const QList<TNewArticlesByChannel>& channels)
     for (int i = 0; i < channels.size() && i < shownChannels; ++i)
         lines << QStringLiteral("%1: %2").arg(channels[i].Title).arg(channels[i].Count);
     if (channels.size() > shownChannels)
-        lines << QCoreApplication::translate("RefreshReport", "and more channels (%1)").arg(channels.size() - shownChannels);
+        lines << QCoreApplication::translate("RefreshReport",
+                                             "and more channels (%1)").arg(channels.size() - shownChannels);
     return lines.join('\n');
 }
