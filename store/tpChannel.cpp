@@ -1,12 +1,17 @@
 #include "store/tpChannel.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 #include <stdexcept>
 
 const char* const AutoLoadLabels[10] = {
-    "Vypnuto", "5 minut", "10 minut", "20 minut", "30 minut",
-    "1 hodinu", "2 hodiny", "5 hodin", "12 hodin", "1 denně",
+    QT_TRANSLATE_NOOP("AutoLoad", "Off"), QT_TRANSLATE_NOOP("AutoLoad", "5 minutes"),
+    QT_TRANSLATE_NOOP("AutoLoad", "10 minutes"), QT_TRANSLATE_NOOP("AutoLoad", "20 minutes"),
+    QT_TRANSLATE_NOOP("AutoLoad", "30 minutes"), QT_TRANSLATE_NOOP("AutoLoad", "1 hour"),
+    QT_TRANSLATE_NOOP("AutoLoad", "2 hours"), QT_TRANSLATE_NOOP("AutoLoad", "5 hours"),
+    QT_TRANSLATE_NOOP("AutoLoad", "12 hours"), QT_TRANSLATE_NOOP("AutoLoad", "Once a day"),
 };
 
 TXMLArticle::TXMLArticle(std::string title, std::string link, std::string description,

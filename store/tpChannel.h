@@ -181,5 +181,5 @@ private:
     TArticleView FArticleView = TArticleView::Default;
 };
 
-// Captions of the update-interval codes 0..9.
+// Captions of the update-interval codes 0..9: English, translated in the context "AutoLoad".
 extern const char* const AutoLoadLabels[10];

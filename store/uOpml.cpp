@@ -7,6 +7,7 @@
 
 #include <libxml/tree.h>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 
@@ -196,7 +197,9 @@ TOpmlSelection SelectNewChannels(const TOpmlList& list, const std::vector<std::s
 std::unique_ptr<TXMLChannel> ChannelFromOutline(const TOpmlOutline& outline)
 {
     const std::string& link = IsWebAddress(outline.HtmlUrl) ? outline.HtmlUrl : outline.XmlUrl;
-    auto channel = std::make_unique<TXMLChannel>(outline.Title, link, "Neznámý", outline.XmlUrl);
+    // The description until the first refresh brings the feed's own.
+    const std::string description = QCoreApplication::translate("Opml", "Unknown").toStdString();
+    auto channel = std::make_unique<TXMLChannel>(outline.Title, link, description, outline.XmlUrl);
     channel->SetFolderPath(outline.FolderPath);
     return channel;
 }
@@ -218,7 +221,7 @@ std::string OpmlDocument(const std::vector<TOpmlOutline>& channels, std::time_t 
     xmlDocSetRootElement(doc.get(), root);
     xmlNewProp(root, X("version"), X("2.0"));
     xmlNode* head = xmlNewChild(root, nullptr, X("head"), nullptr);
-    AddTextElement(doc.get(), head, "title", "Kanály Zorvane");
+    AddTextElement(doc.get(), head, "title", QCoreApplication::translate("Opml", "Zorvane channels").toStdString());
     AddTextElement(doc.get(), head, "dateCreated", rfc822Date(created));
     std::vector<xmlNode*> parents = {xmlNewChild(root, nullptr, X("body"), nullptr)};
     std::vector<const TFolderPath*> paths;

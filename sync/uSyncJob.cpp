@@ -1,5 +1,6 @@
 #include "sync/uSyncJob.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 TSyncJobResult RunSyncJob(const TSyncAccount& account, const QList<TSyncChange>& changes, const QString& statePath)
@@ -7,7 +8,9 @@ TSyncJobResult RunSyncJob(const TSyncAccount& account, const QList<TSyncChange>&
     TSyncJobResult result;
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        result.Reason = QStringLiteral("Nelze založit dočasnou složku pro synchronizaci: %1").arg(scratch.errorString());
+        result.Reason =
+            QCoreApplication::translate("SyncJob", "The temporary folder for the sync cannot be created: %1")
+                .arg(scratch.errorString());
         return result;
     }
     try {

@@ -12,7 +12,7 @@
 
 struct TSyncJobResult {
     bool Ok = false;
-    QString Reason;        // the Czech reason when it failed
+    QString Reason;        // the reason when it failed, in the language of the texts
     TSyncSummary Summary;
     TSyncState State;      // what the server has, when it got through
     qsizetype Sent = 0;    // how many of the changes from the front are off the queue now (also after a failure)

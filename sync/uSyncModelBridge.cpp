@@ -2,6 +2,8 @@
 
 #include "settings/uSyncAccount.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 const char* const TSyncModelBridge::FolderName = "Tiny Tiny RSS";
@@ -26,9 +28,10 @@ TReadingFolder* SyncedAccountFolder(const TReadingModel& model)
 QString SyncedMoveRefusal(const std::vector<TReadingFolder*>& folders, const std::vector<TReadingChannel*>& channels,
                           const TReadingFolder& target)
 {
-    const QString refusal = QStringLiteral(
-        "Kanály a složky účtu Tiny Tiny RSS nelze přesouvat do jiné kategorie, do účtu ani z něj: "
-        "server to neumožňuje. Kanál přidejte tam, kde ho chcete mít, a původní smažte.");
+    const QString refusal = QCoreApplication::translate(
+        "SyncModelBridge", "The channels and folders of a Tiny Tiny RSS account cannot be moved into another category, "
+                           "into the account or out of it: the server does not allow it. Add the channel where you "
+                           "want it and delete the old one.");
     const bool intoAccount = InSyncedAccount(target);
     for (const TReadingFolder* folder : folders) {
         const bool accountItself = !folder->Account().empty();

@@ -132,6 +132,7 @@ TEST_F(CliOpml, ExportThenImportIntoAnEmptyStoreGivesTheSameChannelsInOrder)
     EXPECT_EQ(Cli({"opml", "export", file}).ExitCode, 0);
     EXPECT_EQ(ReadOpml(toStdout.Out.toStdString()).Outlines.size(), 3u);
     EXPECT_EQ(ReadOpmlFile(file.toStdString()).Outlines.size(), 3u);
+    EXPECT_TRUE(toStdout.Out.contains("<title>Kanály Zorvane</title>")) << toStdout.Out.toStdString();
 
     QTemporaryDir empty;
     const TRun import = Cli({"opml", "import", file}, empty);

@@ -3,6 +3,7 @@
 // the folders.
 
 #include "CliCommands.h"
+#include "CliQtApp.h"
 #include "CliStore.h"
 
 #include "store/uFolderTree.h"
@@ -25,6 +26,8 @@ std::vector<TOpmlOutline> storedOutlines(const cli::LoadedStore& store)
 
 int exportOpml(const std::string& file)
 {
+    // The file's title in Czech.
+    const auto app = cli::QtApplicationIfNone();
     cli::LoadedStore store;
     if (store.loadFailed)
         return 1;
@@ -51,6 +54,8 @@ int importOpml(const std::string& file)
     for (const auto& channel : store.channels)
         subscribed.push_back(channel->RssLink());
     const TOpmlSelection selection = SelectNewChannels(list, subscribed);
+    // The new channels' stand-in description in Czech.
+    const auto app = cli::QtApplicationIfNone();
     for (const TOpmlOutline& outline : selection.NewChannels)
         store.channels.push_back(ChannelFromOutline(outline));
     const std::size_t foldersBefore = store.folders.size();

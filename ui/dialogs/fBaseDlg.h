@@ -39,7 +39,7 @@ public:
     // The message shown when validation fails.
     QString ErrorText;
 
-    static QString ValidationCaption() { return QStringLiteral("Chybně vyplněno!"); }
+    static QString ValidationCaption() { return tr("Not filled in correctly!"); }
 
 protected:
     // Checks the input before an OK closes the dialog; the base accepts everything.

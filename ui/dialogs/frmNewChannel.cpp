@@ -3,6 +3,7 @@
 #include "store/tpChannel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ const QColor RefusalColor(160, 0, 0);
 
 QString TitlePlaceholder()
 {
-    return QStringLiteral("podle kanálu");
+    return TfNewChannel::tr("from the channel");
 }
 
 } // namespace
@@ -31,15 +32,15 @@ QString TitlePlaceholder()
 TfNewChannel::TfNewChannel(QWidget* parent)
     : TfDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Nový kanál"));
+    setWindowTitle(tr("New channel"));
 
     EdChannelName = new QLineEdit(Client);
     EdChannelName->setMinimumWidth(FieldWidth);
-    auto* addressLabel = new QLabel(QStringLiteral("Adresa RSS kanálu"), Client);
+    auto* addressLabel = new QLabel(tr("RSS channel address"), Client);
     addressLabel->setBuddy(EdChannelName);
     EdTitle = new QLineEdit(Client);
     EdTitle->setPlaceholderText(TitlePlaceholder());
-    auto* titleLabel = new QLabel(QStringLiteral("Název kanálu"), Client);
+    auto* titleLabel = new QLabel(tr("Channel name"), Client);
     titleLabel->setBuddy(EdTitle);
 
     TrackBar = new QSlider(Qt::Horizontal, Client);
@@ -49,19 +50,19 @@ TfNewChannel::TfNewChannel(QWidget* parent)
     TrackBar->setTickInterval(1);
     TrackBar->setFixedWidth(150);
     TrackLabel = new QLabel(IntervalName(0), Client);
-    auto* intervalLabel = new QLabel(QStringLiteral("Interval pro automatickou aktualizaci"), Client);
+    auto* intervalLabel = new QLabel(tr("Interval of the automatic refresh"), Client);
     connect(TrackBar, &QSlider::valueChanged, this, &TfNewChannel::TrackBarChange);
 
     CbxFolder = new QComboBox(Client);
     CbxFolder->setObjectName("CbxFolder");
-    auto* folderLabel = new QLabel(QStringLiteral("Složka"), Client);
+    auto* folderLabel = new QLabel(tr("Folder"), Client);
     folderLabel->setBuddy(CbxFolder);
     SetFolders({}, 0);
     CbxArticleView = new QComboBox(Client);
     CbxArticleView->setObjectName("CbxArticleView");
-    CbxArticleView->addItems({QStringLiteral("výchozí (podle nastavení)"), QStringLiteral("obsah z kanálu"),
-                              QStringLiteral("webová stránka")});
-    auto* articleViewLabel = new QLabel(QStringLiteral("Otevírat články jako"), Client);
+    CbxArticleView->addItems({tr("default (as in the settings)"), tr("content from the channel"),
+                              tr("web page")});
+    auto* articleViewLabel = new QLabel(tr("Open articles as"), Client);
     articleViewLabel->setBuddy(CbxArticleView);
 
     LbFeedState = new QLabel(Client);
@@ -105,14 +106,14 @@ QString TfNewChannel::IntervalName(int position)
 {
     if (position < 0 || position >= static_cast<int>(std::size(AutoLoadLabels)))
         return {};
-    return QString::fromUtf8(AutoLoadLabels[position]);
+    return QCoreApplication::translate("AutoLoad", AutoLoadLabels[position]);
 }
 
 void TfNewChannel::TrackBarChange(int position)
 {
     // Position 0 is "no interval of its own": with a default interval, that one applies.
     if (position == 0 && FDefaultInterval > 0)
-        TrackLabel->setText(QStringLiteral("Výchozí (%1)").arg(IntervalName(FDefaultInterval)));
+        TrackLabel->setText(tr("Default (%1)").arg(IntervalName(FDefaultInterval)));
     else
         TrackLabel->setText(IntervalName(position));
 }
@@ -157,7 +158,7 @@ QString TfNewChannel::Title() const
 void TfNewChannel::SetFolders(const QStringList& folders, int current)
 {
     CbxFolder->clear();
-    CbxFolder->addItem(QStringLiteral("žádná (nejvyšší úroveň)"));
+    CbxFolder->addItem(tr("none (the top level)"));
     CbxFolder->addItems(folders);
     CbxFolder->setCurrentIndex(std::clamp(current, 0, static_cast<int>(folders.size())));
 }
@@ -214,7 +215,7 @@ void TfNewChannel::StartFeedCheck()
     ForgetFeedCheck();
     FFoundFor = EdChannelName->text(); // kept also for a refusal, until the address is edited
     DlgButtons->Button(bkOK)->setEnabled(false);
-    ShowFeedState(QStringLiteral("Hledám kanál na zadané adrese…"), false);
+    ShowFeedState(tr("Looking for a channel at the address given..."), false);
     FeedProbe->Start(FFoundFor, [this](TProbeResult&& result) { FeedCheckEnded(std::move(result)); });
 }
 
@@ -301,7 +302,7 @@ void TfNewChannel::ShowFound(const TProbeResult& result)
     const QFontMetrics metrics = LbFeedState->fontMetrics();
     const QString title = QString::fromStdString(result.Channel->Title());
     const QString address = QString::fromStdString(result.Address);
-    ShowFeedState(QStringLiteral("Nalezen kanál „%1“.\nAdresa kanálu: %2\nPotvrďte OK a kanál se přidá.")
+    ShowFeedState(tr("Channel \"%1\" found.\nChannel address: %2\nConfirm with OK and the channel is added.")
                       .arg(metrics.elidedText(title, Qt::ElideRight, FieldWidth * 3 / 4),
                            metrics.elidedText(address, Qt::ElideMiddle, FieldWidth * 3 / 4)),
                   false);
@@ -314,7 +315,7 @@ void TfNewChannel::ShowRefused(const TProbeResult& result)
     QString text = ProbeRefusalText(result);
     if (result.Announced) {
         const QString address = QString::fromStdString(result.Address);
-        text += QStringLiteral("\nAdresa kanálu ze stránky: %1")
+        text += tr("\nChannel address from the page: %1")
                     .arg(LbFeedState->fontMetrics().elidedText(address, Qt::ElideMiddle, FieldWidth * 3 / 4));
     }
     ShowFeedState(text, true);
@@ -342,5 +343,5 @@ void TfNewChannel::ForgetFeedCheck()
     FFoundFor.clear();
     DlgButtons->Button(bkOK)->setEnabled(true);
     EdTitle->setPlaceholderText(TitlePlaceholder());
-    ShowFeedState(QStringLiteral("OK nejprve vyhledá kanál na zadané adrese (stačí i adresa webu)."), false);
+    ShowFeedState(tr("OK first looks for a channel at the address given (a web site's address will do)."), false);
 }

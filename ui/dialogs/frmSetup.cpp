@@ -7,6 +7,7 @@
 #include "ui/dialogs/uSyncAccountBox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,7 +70,7 @@ QLineEdit* addLabelledEdit(QBoxLayout* row, const QString& caption, int stretch,
 TfSetup::TfSetup(TData& data, QWidget* parent)
     : QDialog(parent), FData(data)
 {
-    setWindowTitle(QStringLiteral("Nastavení"));
+    setWindowTitle(tr("Settings"));
     CreateControls();
     FormCreate();
     PlaceOnScreen();
@@ -78,50 +79,50 @@ TfSetup::TfSetup(TData& data, QWidget* parent)
 void TfSetup::CreateControls()
 {
     auto* content = new QWidget(this);
-    ChxAutoStart = new QCheckBox(QStringLiteral("Aktualizovat kanály při startu"), content);
-    OfflineChbx = new QCheckBox(QStringLiteral("Pracovat offline"), content);
+    ChxAutoStart = new QCheckBox(tr("Refresh channels at start"), content);
+    OfflineChbx = new QCheckBox(tr("Work offline"), content);
     OfflineChbx->setEnabled(false);
-    CatchWinCbx = new QCheckBox(QStringLiteral("Nová okna do záložek"), content);
-    ChxNotifyNewArticles = new QCheckBox(QStringLiteral("Oznamovat nové články"), content);
+    CatchWinCbx = new QCheckBox(tr("New windows into tabs"), content);
+    ChxNotifyNewArticles = new QCheckBox(tr("Announce new articles"), content);
     ChxNotifyNewArticles->setToolTip(
-        QStringLiteral("Zpráva v oznamovací oblasti, když aktualizace přinese nové články a okno je skryté"));
-    ChxLoadWebImages = new QCheckBox(QStringLiteral("Načítat obrázky z webu"), content);
-    ChxRestorePages = new QCheckBox(QStringLiteral("Při spuštění znovu otevřít stránky z minula"), content);
-    ChxRestorePages->setToolTip(QStringLiteral("Stránky otevřené při zavření okna se při dalším spuštění otevřou znovu"));
-    auto* textSizeLabel = new QLabel(QStringLiteral("Velikost textu v seznamu kanálů"), content);
+        tr("A message in the notification area when a refresh brings new articles while the window is hidden"));
+    ChxLoadWebImages = new QCheckBox(tr("Load pictures from the web"), content);
+    ChxRestorePages = new QCheckBox(tr("Open the last pages again at start"), content);
+    ChxRestorePages->setToolTip(tr("The pages open when the window closes open again at the next start"));
+    auto* textSizeLabel = new QLabel(tr("Text size in the channel list"), content);
     CbTextSize = new QComboBox(content);
-    CbTextSize->addItems({QStringLiteral("Malé"), QStringLiteral("Normální"), QStringLiteral("Velké")});
+    CbTextSize->addItems({tr("Small"), tr("Normal"), tr("Large")});
     CbTextSize->setCurrentIndex(1);
     textSizeLabel->setBuddy(CbTextSize);
-    ChxKeepInTray = new QCheckBox(QStringLiteral("Po zavření okna běžet v oznamovací oblasti"), content);
-    ChxKeepInTray->setToolTip(QStringLiteral("Program skončí až příkazem Ukončit v nabídce ikony"));
-    auto* intervalLabel = new QLabel(QStringLiteral("Výchozí interval aktualizace"), content);
+    ChxKeepInTray = new QCheckBox(tr("Keep running in the notification area when the window closes"), content);
+    ChxKeepInTray->setToolTip(tr("The program ends only with Quit in the icon's menu"));
+    auto* intervalLabel = new QLabel(tr("Default refresh interval"), content);
     CbDefaultInterval = new QComboBox(content);
     for (const char* name : AutoLoadLabels)
-        CbDefaultInterval->addItem(QString::fromUtf8(name));
-    CbDefaultInterval->setToolTip(QStringLiteral("Jak často se aktualizují kanály, které nemají interval nastaven samy"));
+        CbDefaultInterval->addItem(QCoreApplication::translate("AutoLoad", name));
+    CbDefaultInterval->setToolTip(tr("How often the channels without an interval of their own are refreshed"));
     intervalLabel->setBuddy(CbDefaultInterval);
-    auto* keptLabel = new QLabel(QStringLiteral("Uchovávat článků v kanálu"), content);
+    auto* keptLabel = new QLabel(tr("Articles kept per channel"), content);
     SpKeptArticles = new QSpinBox(content);
     SpKeptArticles->setRange(1, 1000);
     SpKeptArticles->setValue(TDesktop::ArticleLoadLimit);
-    SpKeptArticles->setToolTip(QStringLiteral(
-        "Kolik nejnovějších článků každého kanálu zůstane do dalšího spuštění; články s hvězdičkou zůstanou vždy"));
+    SpKeptArticles->setToolTip(
+        tr("How many of each channel's newest articles stay until the next start; starred articles always stay"));
     keptLabel->setBuddy(SpKeptArticles);
-    auto* openAsLabel = new QLabel(QStringLiteral("Otevírat články jako"), content);
+    auto* openAsLabel = new QLabel(tr("Open articles as"), content);
     CbOpenArticlesAs = new QComboBox(content);
-    CbOpenArticlesAs->addItems({QStringLiteral("webovou stránku"), QStringLiteral("obsah z kanálu")});
-    CbOpenArticlesAs->setToolTip(QStringLiteral("Kanál může mít v nastavení kanálu vlastní volbu"));
+    CbOpenArticlesAs->addItems({tr("web page"), tr("content from the channel")});
+    CbOpenArticlesAs->setToolTip(tr("A channel can have a choice of its own in the channel's settings"));
     openAsLabel->setBuddy(CbOpenArticlesAs);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Proxy"), content);
-    ChxUseProxy = new QCheckBox(QStringLiteral("Použít proxy"), GroupBox1);
+    GroupBox1 = new QGroupBox(tr("Proxy"), content);
+    ChxUseProxy = new QCheckBox(tr("Use proxy"), GroupBox1);
     auto* addressRow = new QHBoxLayout;
-    EdProxyHost = addLabelledEdit(addressRow, QStringLiteral("Host"), 326, GroupBox1);
-    EdProxyPort = addLabelledEdit(addressRow, QStringLiteral("Port"), 90, GroupBox1);
+    EdProxyHost = addLabelledEdit(addressRow, tr("Host"), 326, GroupBox1);
+    EdProxyPort = addLabelledEdit(addressRow, tr("Port"), 90, GroupBox1);
     auto* loginRow = new QHBoxLayout;
-    EdProxyUser = addLabelledEdit(loginRow, QStringLiteral("Jméno"), 218, GroupBox1);
-    EdProxyPwd = addLabelledEdit(loginRow, QStringLiteral("Heslo"), 198, GroupBox1);
+    EdProxyUser = addLabelledEdit(loginRow, tr("User name"), 218, GroupBox1);
+    EdProxyPwd = addLabelledEdit(loginRow, tr("Password"), 198, GroupBox1);
     EdProxyPwd->setEchoMode(QLineEdit::Password);
     auto* proxy = new QVBoxLayout(GroupBox1);
     proxy->addWidget(ChxUseProxy);

@@ -13,19 +13,16 @@ namespace {
 QString IntervalCaption(int minutes)
 {
     if (minutes < 60)
-        return QStringLiteral("%1 minut").arg(minutes);
-    if (minutes == 60)
-        return QStringLiteral("1 hodinu");
+        return TSyncAccountBox::tr("%n minute(s)", nullptr, minutes);
     if (minutes == 1440)
-        return QStringLiteral("1 denně");
-    const int hours = minutes / 60;
-    return hours <= 4 ? QStringLiteral("%1 hodiny").arg(hours) : QStringLiteral("%1 hodin").arg(hours);
+        return TSyncAccountBox::tr("once a day");
+    return TSyncAccountBox::tr("%n hour(s)", nullptr, minutes / 60);
 }
 
 } // namespace
 
 TSyncAccountBox::TSyncAccountBox(QWidget* parent)
-    : QGroupBox(QStringLiteral("Účet Tiny Tiny RSS"), parent)
+    : QGroupBox(tr("Tiny Tiny RSS account"), parent)
 {
     FWorker.setMaxThreadCount(1);
     EdServer = new QLineEdit(this);
@@ -36,7 +33,7 @@ TSyncAccountBox::TSyncAccountBox(QWidget* parent)
     CbInterval = new QComboBox(this);
     for (int minutes : IntervalChoices)
         CbInterval->addItem(IntervalCaption(minutes), minutes);
-    BtnTest = new QPushButton(QStringLiteral("Vyzkoušet spojení"), this);
+    BtnTest = new QPushButton(tr("Test the connection"), this);
     LblTestResult = new QLabel(this);
     LblTestResult->setWordWrap(true);
     LblTestResult->setTextFormat(Qt::PlainText);
@@ -56,13 +53,13 @@ TSyncAccountBox::TSyncAccountBox(QWidget* parent)
         text->setBuddy(field);
         return text;
     };
-    grid->addWidget(label(QStringLiteral("Adresa serveru"), EdServer), 0, 0);
+    grid->addWidget(label(tr("Server address"), EdServer), 0, 0);
     grid->addWidget(EdServer, 0, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Jméno"), EdUser), 1, 0);
+    grid->addWidget(label(tr("User name"), EdUser), 1, 0);
     grid->addWidget(EdUser, 1, 1);
-    grid->addWidget(label(QStringLiteral("Heslo"), EdPassword), 1, 2);
+    grid->addWidget(label(tr("Password"), EdPassword), 1, 2);
     grid->addWidget(EdPassword, 1, 3);
-    grid->addWidget(label(QStringLiteral("Synchronizovat"), CbInterval), 2, 0);
+    grid->addWidget(label(tr("Sync"), CbInterval), 2, 0);
     grid->addWidget(CbInterval, 2, 1);
     grid->addWidget(BtnTest, 2, 2, 1, 2);
     grid->addWidget(LblTestResult, 3, 0, 1, 4);
@@ -115,7 +112,7 @@ bool TSyncAccountBox::Store()
 void TSyncAccountBox::testConnection()
 {
     BtnTest->setEnabled(false);
-    LblTestResult->setText(QStringLiteral("Zkouším spojení…"));
+    LblTestResult->setText(tr("Testing the connection..."));
     LblTestResult->show();
     const TSyncAccount account = Account();
     FWorker.start([this, account] {
@@ -127,6 +124,6 @@ void TSyncAccountBox::testConnection()
 void TSyncAccountBox::showTestResult(const QString& reason)
 {
     BtnTest->setEnabled(true);
-    LblTestResult->setText(reason.isEmpty() ? QStringLiteral("Spojení funguje, přihlášení proběhlo.") : reason);
+    LblTestResult->setText(reason.isEmpty() ? tr("The connection works, the login succeeded.") : reason);
     emit TestEnded(reason);
 }

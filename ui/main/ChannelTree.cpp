@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-const QString TRssTree::EmptyTreeLine1 = QStringLiteral("Sem přetahujte z WWW prohlížeče");
-const QString TRssTree::EmptyTreeLine2 = QStringLiteral("odkazy na RSS kanály.");
+const char* const TRssTree::EmptyTreeLine1 = QT_TR_NOOP("Drag links to RSS channels");
+const char* const TRssTree::EmptyTreeLine2 = QT_TR_NOOP("here from a web browser.");
 
 TRowMetrics TRowMetrics::ForFontSize(int fontSize)
 {
@@ -449,15 +449,17 @@ void TRssTree::paintEmptyTreeText()
     painter.setPen(palette().color(QPalette::Text));
     const QFontMetrics metrics = painter.fontMetrics();
     const int width = viewport()->width() - 20;
-    if (metrics.horizontalAdvance(EmptyTreeLine1) <= width &&
-        metrics.horizontalAdvance(EmptyTreeLine2) <= width) {
-        painter.drawText(QPoint(10, 10 + metrics.ascent()), EmptyTreeLine1);
-        painter.drawText(QPoint(10, 26 + metrics.ascent()), EmptyTreeLine2);
+    const QString line1 = tr(EmptyTreeLine1);
+    const QString line2 = tr(EmptyTreeLine2);
+    if (metrics.horizontalAdvance(line1) <= width &&
+        metrics.horizontalAdvance(line2) <= width) {
+        painter.drawText(QPoint(10, 10 + metrics.ascent()), line1);
+        painter.drawText(QPoint(10, 26 + metrics.ascent()), line2);
         return;
     }
     // A narrow panel: wrap the invitation rather than cut it off.
     painter.drawText(QRect(10, 10, std::max(width, 1), viewport()->height() - 10),
-                     Qt::TextWordWrap, EmptyTreeLine1 + u' ' + EmptyTreeLine2);
+                     Qt::TextWordWrap, line1 + u' ' + line2);
 }
 
 // Row heights follow only the kind of a row, so a change of a row's data never moves rows.

@@ -105,8 +105,8 @@ public:
     TTreeHint* HintWindow() const { return FHint; }
 
     // Texts shown while the tree has no row.
-    static const QString EmptyTreeLine1;
-    static const QString EmptyTreeLine2;
+    static const char* const EmptyTreeLine1;
+    static const char* const EmptyTreeLine2;
 
 signals:
     // Space or Enter on an article row: open it (again).

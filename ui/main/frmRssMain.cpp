@@ -160,7 +160,7 @@ void TfRssMain::createActions()
     // Edit and delete wait for a selected channel row.
     AcEditLink->setEnabled(false);
     AcDeleteLink->setEnabled(false);
-    AcRefreshAllItem = new QAction(QStringLiteral("Aktualizovat vše"), this);
+    AcRefreshAllItem = new QAction(tr("Refresh all"), this);
     AcRefreshAllItem->setObjectName("AcRefreshAllItem");
     AcRefreshAllItem->setIcon(AcRefresh->icon());
     AcRefreshAllItem->setToolTip(AcRefresh->toolTip());
@@ -237,7 +237,7 @@ void TfRssMain::createBrowserArea()
     addressBar->setObjectName("AddressBar");
     auto* addressLayout = new QHBoxLayout(addressBar);
     addressLayout->setContentsMargins(4, 2, 2, 0);
-    auto* addressLabel = new QLabel(QStringLiteral("Adresa"), addressBar);
+    auto* addressLabel = new QLabel(tr("Address"), addressBar);
     EdAdresa = new QComboBox(addressBar);
     EdAdresa->setObjectName("EdAdresa");
     EdAdresa->setEditable(true);
@@ -533,7 +533,7 @@ void TfRssMain::FinishChannelLoad()
         Reading->Clear();
         QString message = QString::fromStdString(*error);
         if (!FDesktop.KeptAsideFileName().empty())
-            message += QStringLiteral("\n\nNečitelný soubor byl odložen jako %1.")
+            message += tr("\n\nThe unreadable file was set aside as %1.")
                            .arg(QString::fromStdString(FDesktop.KeptAsideFileName()));
         ShowErrorMessage(message);
         StartSync();
@@ -808,7 +808,7 @@ void TfRssMain::UpdateActionStates()
 void TfRssMain::AddChannelByUrl(const QString& url, int autoLoad, const QString& userTitle, TReadingFolder* into)
 {
     const std::string address = FeedLogins->KeepAddressLogin(url.toStdString());
-    auto channel = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
+    auto channel = std::make_unique<TXMLChannel>(address, address, tr("Unknown").toStdString(), address);
     channel->SetAutoLoad(autoLoad);
     channel->SetUserTitle(userTitle.toStdString());
     AddChannel(std::move(channel), into);

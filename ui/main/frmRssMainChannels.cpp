@@ -153,7 +153,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
 
     switch (operation) {
     case TChannelOperation::Add: {
-        fNewChannel->setWindowTitle(QStringLiteral("Nový kanál"));
+        fNewChannel->setWindowTitle(tr("New channel"));
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QStringLiteral("http://"), 0);
         fNewChannel->SetArticleView(static_cast<int>(TArticleView::Default));
@@ -181,7 +181,7 @@ void TfRssMain::ChannelCommand(TChannelOperation operation)
 
     case TChannelOperation::Edit: {
         const std::int32_t id = selected->Id();
-        fNewChannel->setWindowTitle(QStringLiteral("Upravit kanál"));
+        fNewChannel->setWindowTitle(tr("Edit channel"));
         fNewChannel->SetDefaultInterval(Scheduler.DefaultAutoLoad());
         fNewChannel->Prepare(QString::fromStdString(selected->Channel().RssLink()), selected->Channel().AutoLoad(),
                              QString::fromStdString(selected->Channel().ShownTitle()));
@@ -242,7 +242,7 @@ void TfRssMain::AddFoundChannel(TProbeResult found, int autoLoad, const QString&
 {
     CompleteChannelLoad(); // a new channel goes after every stored one
     const std::string& address = found.Address;
-    auto placeholder = std::make_unique<TXMLChannel>(address, address, "Neznámý", address);
+    auto placeholder = std::make_unique<TXMLChannel>(address, address, tr("Unknown").toStdString(), address);
     placeholder->SetAutoLoad(autoLoad);
     TReadingChannel* channel = UpdateChannelNode(-1, std::move(placeholder), into ? into : &Reading->Top());
     channel = UpdateChannelNode(channel->Id(), std::move(found.Channel));
@@ -272,7 +272,7 @@ void TfRssMain::RenameChannel(TReadingChannel& channel, const QString& name)
 
 QString TfRssMain::DeleteQuestion(const QString& title)
 {
-    return QStringLiteral("Opravdu odstranit „%1“?").arg(title);
+    return tr("Really delete \"%1\"?").arg(title);
 }
 
 void TfRssMain::RegisterDropTarget()
@@ -345,7 +345,7 @@ bool TfRssMain::AskYesNo(const QString& text, bool defaultNo)
 {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Otázka..."), shown, QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(QMessageBox::Question, tr("Question..."), shown, QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName("AskYesNo");
     // Channel titles come from the feeds: shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -356,8 +356,8 @@ bool TfRssMain::AskYesNo(const QString& text, bool defaultNo)
 
 QString TfRssMain::FirstRunQuestion()
 {
-    return QStringLiteral("Protože nemáte definovány žádné kanály, můžete pro začátek použít námi doporučené. "
-                          "Chcete ?\r\n(Pokud zvolíte NE, můžete později seznam otevřít tlačítkem IMPORT)");
+    return tr("As you have no channels yet, you can start with the ones we recommend. "
+              "Do you want them?\r\n(If you choose NO, you can open the list later with the IMPORT button)");
 }
 
 void TfRssMain::OfferRecommendedChannels()

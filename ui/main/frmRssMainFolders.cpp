@@ -21,10 +21,10 @@ std::optional<QString> askWithInputDialog(QWidget* parent, const QString& captio
     QInputDialog dialog(parent);
     dialog.setObjectName("FolderNameDialog");
     dialog.setWindowTitle(caption);
-    dialog.setLabelText(QStringLiteral("Název složky:"));
+    dialog.setLabelText(TfRssMain::tr("Folder name:"));
     dialog.setTextValue(name);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Storno"));
+    dialog.setOkButtonText(TfRssMain::tr("OK"));
+    dialog.setCancelButtonText(TfRssMain::tr("Cancel"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -57,14 +57,14 @@ TReadingFolder* TfRssMain::SelectedFolderRow() const
 
 QString TfRssMain::DeleteFolderQuestion(const QString& name)
 {
-    return QStringLiteral("Opravdu odstranit složku „%1“?\nJejí kanály a podsložky se přesunou o úroveň výš, "
-                          "žádný kanál se neodstraní.")
+    return tr("Really delete the folder \"%1\"?\nIts channels and subfolders move one level up, "
+              "no channel is deleted.")
         .arg(name);
 }
 
 QString TfRssMain::FolderNameTakenText(const QString& name)
 {
-    return QStringLiteral("Složka „%1“ už na tomto místě je. Zvolte jiný název.").arg(name);
+    return tr("The folder \"%1\" is already here. Choose another name.").arg(name);
 }
 
 std::optional<std::string> TfRssMain::AskFreeFolderName(const QString& caption, const TReadingFolder& parent,
@@ -89,7 +89,7 @@ void TfRssMain::AcNewFolderExecute()
 {
     CompleteChannelLoad();
     TReadingFolder& parent = RssTree->SelectedFolder();
-    const std::optional<std::string> name = AskFreeFolderName(QStringLiteral("Nová složka"), parent, QString(), nullptr);
+    const std::optional<std::string> name = AskFreeFolderName(tr("New folder"), parent, QString(), nullptr);
     if (!name)
         return;
     // The parent may be gone: a close request while the question was open empties the tree.
@@ -114,7 +114,7 @@ void TfRssMain::AcRenameFolderExecute()
         return;
     const std::vector<std::string> path = folder->Path();
     const std::optional<std::string> name = AskFreeFolderName(
-        QStringLiteral("Přejmenovat složku"), *folder->Parent(), QString::fromStdString(folder->Name()), folder);
+        tr("Rename folder"), *folder->Parent(), QString::fromStdString(folder->Name()), folder);
     // Found again by its path: the tree may have changed while the question was open.
     const std::vector<TReadingFolder*> folders = Reading->Folders();
     const auto same = std::find_if(folders.begin(), folders.end(), [&](const TReadingFolder* at) { return at->Path() == path; });

@@ -94,13 +94,13 @@ void TfRssMain::OfferChannelAddress(const QString& address)
 
 QString TfRssMain::AddAddressQuestion(const QString& address)
 {
-    return QStringLiteral("Přidat kanál \"%1\"?").arg(QUrl(address).toDisplayString());
+    return tr("Add the channel \"%1\"?").arg(QUrl(address).toDisplayString());
 }
 
 QString TfRssMain::NotAChannelAddressText(const QString& address)
 {
     const QUrl url(address);
-    return QStringLiteral("\"%1\" nelze přidat jako kanál: kanály se stahují z webových adres "
-                          "(http:// nebo https://).")
+    return tr("\"%1\" cannot be added as a channel: channels are downloaded from web addresses "
+              "(http:// or https://).")
         .arg(url.isLocalFile() ? url.toLocalFile() : url.toDisplayString());
 }

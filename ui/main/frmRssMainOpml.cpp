@@ -25,11 +25,7 @@ std::string localPath(const QString& path)
 
 QString addedText(int added)
 {
-    if (added == 1)
-        return QStringLiteral("Přidán 1 kanál");
-    if (added >= 2 && added <= 4)
-        return QStringLiteral("Přidány %1 kanály").arg(added);
-    return QStringLiteral("Přidáno %1 kanálů").arg(added);
+    return TfRssMain::tr("Added %n channel(s)", nullptr, added);
 }
 
 // Ends the busy cursor also when the import is left by an error.
@@ -75,7 +71,7 @@ bool TfRssMain::ImportOpmlFile(const QString& path, const std::vector<std::strin
         TBusyCursor busy(*this);
         list = ReadOpmlFile(localPath(path));
     } catch (const EOpmlError& error) {
-        ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze importovat jako OPML:\n%2")
+        ShowErrorMessage(tr("The file \"%1\" cannot be imported as OPML:\n%2")
                              .arg(path, QString::fromStdString(error.what())));
         return false;
     }
@@ -117,7 +113,7 @@ bool TfRssMain::ExportOpmlFile(const QString& path)
     try {
         SaveOpmlFile(localPath(path), outlines, Reading->FolderRecords());
     } catch (const std::exception& error) {
-        ShowErrorMessage(QStringLiteral("Soubor \"%1\" nelze uložit:\n%2").arg(path, QString::fromStdString(error.what())));
+        ShowErrorMessage(tr("The file \"%1\" cannot be saved:\n%2").arg(path, QString::fromStdString(error.what())));
         return false;
     }
     return true;
@@ -125,14 +121,14 @@ bool TfRssMain::ExportOpmlFile(const QString& path)
 
 QString TfRssMain::OpmlImportSummary(int added, const TOpmlSkipped& skipped)
 {
-    QString text = addedText(added) + QStringLiteral(", přeskočeno %1").arg(skipped.Total());
+    QString text = addedText(added) + tr(", skipped %1").arg(skipped.Total());
     QStringList reasons;
     if (skipped.AlreadySubscribed > 0)
-        reasons << QStringLiteral("už odebírané: %1").arg(skipped.AlreadySubscribed);
+        reasons << tr("already subscribed: %1").arg(skipped.AlreadySubscribed);
     if (skipped.RepeatedInFile > 0)
-        reasons << QStringLiteral("opakované v souboru: %1").arg(skipped.RepeatedInFile);
+        reasons << tr("repeated in the file: %1").arg(skipped.RepeatedInFile);
     if (skipped.NotWebAddress > 0)
-        reasons << QStringLiteral("adresa jiná než http nebo https: %1").arg(skipped.NotWebAddress);
+        reasons << tr("address other than http or https: %1").arg(skipped.NotWebAddress);
     if (!reasons.isEmpty())
         text += QStringLiteral(" (") + reasons.join(QStringLiteral(", ")) + u')';
     return text + u'.';

@@ -179,7 +179,7 @@ QString TfRssMain::HelpAddressIfFound() const
 {
     const QString path = HelpPagePath(platform::ExecutableDir(), platform::ProgramDir());
     if (path.isEmpty()) {
-        ShowErrorMessage(QStringLiteral("Nápověda nebyla nalezena (soubor %1 chybí).").arg(QLatin1String(HelpPageFile)));
+        ShowErrorMessage(tr("The help was not found (the file %1 is missing).").arg(QLatin1String(HelpPageFile)));
         return {};
     }
     return HelpPageAddress().toString();

@@ -54,7 +54,7 @@ bool TfRssMain::BackgroundSaveRunning() const
 
 QString TfRssMain::SaveFailedText(const QString& error)
 {
-    return QStringLiteral("Data nelze uložit: %1").arg(error);
+    return tr("The data cannot be saved: %1").arg(error);
 }
 
 // A second instance ends without the close and keeps no state: it never saves.

@@ -136,7 +136,8 @@ std::string WriteChannelPage(const TXMLChannel& channel, const std::string& prog
     if (!file.open(QIODevice::WriteOnly)
         || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
         || !file.commit()) {
-        throw std::runtime_error(utf8(QStringLiteral("Stránku kanálu nelze zapsat do souboru %1: %2")
+        throw std::runtime_error(utf8(QCoreApplication::translate("ChannelPage",
+                                                                  "The channel page cannot be written to the file %1: %2")
                                           .arg(QString::fromStdString(path), file.errorString())));
     }
     return path;

@@ -22,13 +22,14 @@ QString UnwrapFeedLink(const QString& argument)
 QStringList CommandLineAddresses(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Čtečka kanálů RSS."));
+    parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "RSS channel reader."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("adresa"),
-                                 QStringLiteral("Adresa kanálu (http://, https://, feed:) nebo soubor, "
-                                                "které se po potvrzení přidají jako kanál."),
-                                 QStringLiteral("[URL|SOUBOR...]"));
+    parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "address"),
+                                 QCoreApplication::translate("CommandLine",
+                                                             "A channel's address (http://, https://, feed:) or a "
+                                                             "file, added as a channel once confirmed."),
+                                 QCoreApplication::translate("CommandLine", "[URL|FILE...]"));
     parser.process(arguments);
     QStringList addresses;
     for (const QString& argument : parser.positionalArguments())

@@ -3,6 +3,7 @@
 #include "ui/browser/frBrowserWindow.h"
 #include "ui/browser/frIEBrowser.h"
 
+#include <QCoreApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -35,7 +36,7 @@ browser::TBrowserWindow* OpenHelpWindow(QWidget* dialog, QWebEngineProfile* prof
     if (!window) {
         window = new browser::TBrowserWindow(dialog, profile);
         window->setObjectName("HelpWindow");
-        window->setWindowTitle(QStringLiteral("Nápověda"));
+        window->setWindowTitle(QCoreApplication::translate("HelpWindow", "Help"));
         window->setGeometry(placeOnScreen(dialog));
     }
     window->Frame()->Navigate2(address);

@@ -1,5 +1,5 @@
 #pragma once
-// The commands of the main window: their names, Czech captions, hints and toolbar
+// The commands of the main window: their names, captions, hints and toolbar
 // pictures. A hint holds a tooltip and a status text separated by a vertical bar; a hint
 // without the bar serves as both.
 

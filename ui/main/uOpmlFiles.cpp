@@ -2,6 +2,7 @@
 
 #include "platform/tpKeyStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +17,9 @@ constexpr char FolderValue[] = "LastFolder";
 QString showFileDialog(QWidget* parent, TOpmlFileAction action, const QString& startPath)
 {
     const bool exporting = action == TOpmlFileAction::Export;
-    QFileDialog dialog(parent, exporting ? QStringLiteral("Exportovat OPML") : QStringLiteral("Importovat OPML"),
+    QFileDialog dialog(parent,
+                       exporting ? QCoreApplication::translate("OpmlFiles", "Export OPML")
+                                 : QCoreApplication::translate("OpmlFiles", "Import OPML"),
                        startPath, QString::fromLatin1(OpmlFileFilter));
     dialog.setObjectName("OpmlFileDialog");
     if (exporting) {

@@ -18,7 +18,7 @@ namespace {
 
 QString AskWithDialog(QWidget* parent, const QString& suggested)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Uložit soubor"), suggested);
+    return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("PageDownloads", "Save file"), suggested);
 }
 
 // A message box that does not stop the program: downloads end at any time.
@@ -104,7 +104,7 @@ void TPageDownloads::ShowProgress(const QWebEngineDownloadRequest* download)
     const QString done = total > 0
         ? QStringLiteral("%1 %").arg(download->receivedBytes() * 100 / total)
         : QLocale().formattedDataSize(download->receivedBytes());
-    Panel->setText(QStringLiteral("Stahuji %1: %2").arg(FileName(download), done));
+    Panel->setText(QCoreApplication::translate("PageDownloads", "Downloading %1: %2").arg(FileName(download), done));
     Panel->show();
 }
 
@@ -114,10 +114,13 @@ void TPageDownloads::Finish(const QWebEngineDownloadRequest* download)
     const QString path = QDir(download->downloadDirectory()).filePath(FileName(download));
     switch (download->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
-        Notifier()(window_, QStringLiteral("Soubor %1 je stažen.").arg(QDir::toNativeSeparators(path)), true);
+        Notifier()(window_,
+                   QCoreApplication::translate("PageDownloads", "The file %1 is downloaded.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   true);
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
-        Notifier()(window_, QStringLiteral("Soubor %1 se nepodařilo stáhnout: %2")
+        Notifier()(window_, QCoreApplication::translate("PageDownloads", "The file %1 could not be downloaded: %2")
                                 .arg(QDir::toNativeSeparators(path), download->interruptReasonString()),
                    false);
         break;

@@ -2,6 +2,7 @@
 
 #include "ui/main/uErrorDisplay.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <exception>
@@ -26,7 +27,7 @@ void TQtDispatcher::Post(std::function<void()> fn)
         } catch (const std::exception& error) {
             report(QString::fromStdString(error.what()));
         } catch (...) {
-            report(QStringLiteral("Neznámá chyba"));
+            report(QCoreApplication::translate("QtDispatcher", "Unknown error"));
         }
     };
     QMetaObject::invokeMethod(FContext, std::move(guarded), Qt::QueuedConnection);

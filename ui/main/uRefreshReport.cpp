@@ -1,5 +1,7 @@
 #include "ui/main/uRefreshReport.h"
 
+#include <QCoreApplication>
+
 TRefreshError RefreshErrorOf(const TDownloadOutcome& outcome)
 {
     switch (outcome.Failure) {
@@ -34,43 +36,38 @@ QString RefreshErrorText(const TRefreshError& error)
     case TRefreshFailure::None:
         return {};
     case TRefreshFailure::HttpStatus:
-        return QStringLiteral("Aktualizace selhala: server odpověděl chybou HTTP %1.").arg(error.HttpStatus);
+        return QCoreApplication::translate("RefreshReport",
+                                           "Refresh failed: the server answered with HTTP error %1.")
+            .arg(error.HttpStatus);
     case TRefreshFailure::NoConnection:
-        return QStringLiteral("Aktualizace selhala: k serveru se nelze připojit.");
+        return QCoreApplication::translate("RefreshReport", "Refresh failed: cannot connect to the server.");
     case TRefreshFailure::TimedOut:
-        return QStringLiteral("Aktualizace selhala: server neodpověděl včas.");
+        return QCoreApplication::translate("RefreshReport", "Refresh failed: the server did not answer in time.");
     case TRefreshFailure::TransferBroken:
-        return QStringLiteral("Aktualizace selhala: přenos byl přerušen.");
+        return QCoreApplication::translate("RefreshReport", "Refresh failed: the transfer broke off.");
     case TRefreshFailure::NotAFeed:
-        return QStringLiteral("Aktualizace selhala: stránka odkazuje na kanál, ale na jeho adrese žádný kanál není.");
+        return QCoreApplication::translate("RefreshReport",
+                                           "Refresh failed: the page links to a channel, but there is no channel at "
+                                           "its address.");
     case TRefreshFailure::NoFeedLink:
-        return QStringLiteral("Aktualizace selhala: na adrese není kanál ani stránka, která by na kanál odkazovala.");
+        return QCoreApplication::translate("RefreshReport",
+                                           "Refresh failed: the address holds neither a channel nor a page that "
+                                           "links to one.");
     }
     return {};
 }
 
-QString CzechCount(int count, const QString& one, const QString& few, const QString& many)
-{
-    const QString& form = count == 1 ? one : count >= 2 && count <= 4 ? few : many;
-    return QStringLiteral("%1 %2").arg(count).arg(form);
-}
-
 QString RefreshSummaryText(int updated, int failed)
 {
-    const QString verb = updated == 1                     ? QStringLiteral("Aktualizován")
-                         : updated >= 2 && updated <= 4   ? QStringLiteral("Aktualizovány")
-                                                          : QStringLiteral("Aktualizováno");
-    QString text = verb + ' ' + CzechCount(updated, QStringLiteral("kanál"), QStringLiteral("kanály"),
-                                           QStringLiteral("kanálů"));
+    QString text = QCoreApplication::translate("RefreshReport", "Updated %n channel(s)", nullptr, updated);
     if (failed > 0)
-        text += QStringLiteral(", %1 s chybou").arg(failed);
+        text += QCoreApplication::translate("RefreshReport", ", %1 failed").arg(failed);
     return text;
 }
 
 QString NewArticlesTitle(int count)
 {
-    return CzechCount(count, QStringLiteral("nový článek"), QStringLiteral("nové články"),
-                      QStringLiteral("nových článků"));
+    return QCoreApplication::translate("RefreshReport", "%n new article(s)", nullptr, count);
 }
 
 QString NewArticlesText(const QList<TNewArticlesByChannel>& channels)
@@ -80,6 +77,7 @@ QString NewArticlesText(const QList<TNewArticlesByChannel>& channels)
     for (int i = 0; i < channels.size() && i < shownChannels; ++i)
         lines << QStringLiteral("%1: %2").arg(channels[i].Title).arg(channels[i].Count);
     if (channels.size() > shownChannels)
-        lines << QStringLiteral("a další kanály (%1)").arg(channels.size() - shownChannels);
+        lines << QCoreApplication::translate("RefreshReport",
+                                             "and more channels (%1)").arg(channels.size() - shownChannels);
     return lines.join('\n');
 }

@@ -36,10 +36,10 @@ TRefreshError RefreshErrorOf(const TDownloadOutcome& outcome);
 // The error of a download that held no feed.
 TRefreshError RefreshErrorOf(TFeedProblem problem);
 
-// The Czech sentence for the hint of a channel whose refresh failed; empty for none.
+// The sentence for the hint of a channel whose refresh failed; empty for none.
 QString RefreshErrorText(const TRefreshError& error);
 
-// "Aktualizováno 48 kanálů, 2 s chybou" with the Czech forms for the numbers.
+// "Updated 48 channels, 2 failed", with the language's forms for the number.
 QString RefreshSummaryText(int updated, int failed);
 
 // The title and text of the notification area's message about new articles: their
@@ -51,6 +51,3 @@ struct TNewArticlesByChannel {
 };
 QString NewArticlesTitle(int count);
 QString NewArticlesText(const QList<TNewArticlesByChannel>& channels);
-
-// The Czech form of a counted noun: one (1), few (2 to 4) or many (0, 5 and more).
-QString CzechCount(int count, const QString& one, const QString& few, const QString& many);

@@ -4,6 +4,7 @@
 #include "ui/main/uErrorDisplay.h"
 #include "ui/main/uRefreshReport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
 
@@ -177,15 +178,15 @@ void TSyncRunner::finished(const TSyncJobResult& result)
 QString SyncSummaryText(const TSyncJobResult& result)
 {
     if (!result.Ok)
-        return QStringLiteral("Synchronizace Tiny Tiny RSS selhala: %1").arg(result.Reason);
-    QString text = QStringLiteral("Synchronizováno s Tiny Tiny RSS: ")
-        + CzechCount(result.Summary.Feeds, QStringLiteral("kanál"), QStringLiteral("kanály"), QStringLiteral("kanálů"))
+        return QCoreApplication::translate("SyncRunner", "Tiny Tiny RSS sync failed: %1").arg(result.Reason);
+    QString text = QCoreApplication::translate("SyncRunner", "Synchronized with Tiny Tiny RSS: ")
+        + QCoreApplication::translate("SyncRunner", "%n channel(s)", nullptr, result.Summary.Feeds)
         + QStringLiteral(", ")
-        + CzechCount(result.Summary.NewArticles, QStringLiteral("nový článek"), QStringLiteral("nové články"),
-                     QStringLiteral("nových článků"));
+        + QCoreApplication::translate("SyncRunner", "%n new article(s)", nullptr, result.Summary.NewArticles);
     if (result.Summary.Sent > 0)
-        text += QStringLiteral(", odesláno změn: %1").arg(result.Summary.Sent);
+        text += QCoreApplication::translate("SyncRunner", ", changes sent: %1").arg(result.Summary.Sent);
     if (!result.Summary.Rejected.isEmpty())
-        text += QStringLiteral(", server odmítl: %1").arg(result.Summary.Rejected.join(QStringLiteral("; ")));
+        text += QCoreApplication::translate("SyncRunner", ", refused by the server: %1")
+                    .arg(result.Summary.Rejected.join(QStringLiteral("; ")));
     return text;
 }

@@ -3,15 +3,15 @@
 TTrayMenu::TTrayMenu(QWidget* parent) : QMenu(parent)
 {
     setObjectName("TrayMenu");
-    AcShow = addAction(QStringLiteral("Zobrazit"));
+    AcShow = addAction(tr("Show"));
     AcShow->setObjectName("AcTrayShow");
     setDefaultAction(AcShow);
-    AcRefreshAll = addAction(QStringLiteral("Aktualizovat vše"));
+    AcRefreshAll = addAction(tr("Refresh all"));
     AcRefreshAll->setObjectName("AcTrayRefreshAll");
-    AcOffline = addAction(QStringLiteral("Pracovat offline"));
+    AcOffline = addAction(tr("Work offline"));
     AcOffline->setObjectName("AcTrayOffline");
     AcOffline->setCheckable(true);
     addSeparator();
-    AcQuit = addAction(QStringLiteral("Ukončit"));
+    AcQuit = addAction(tr("Quit"));
     AcQuit->setObjectName("AcTrayQuit");
 }

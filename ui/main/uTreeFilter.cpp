@@ -18,18 +18,18 @@ TTreeFilterBar::TTreeFilterBar(TRssTree* tree, QWidget* parent) : QWidget(parent
     layout->setContentsMargins(4, 2, 4, 2);
     CbxView = new QComboBox(this);
     CbxView->setObjectName("CbxView");
-    CbxView->addItems({QStringLiteral("Všechny kanály i články"), QStringLiteral("Pouze novinky"),
-                       QStringLiteral("Nové a nepřečtené")});
+    CbxView->addItems({tr("All channels and articles"), tr("Only new ones"),
+                       tr("New and unread")});
     CbxView->setCurrentIndex(0);
     // The choice speaks for itself and takes the bar's whole width, so that the panel's
     // usual width shows it whole; "Zobrazit" names it for tooltips and screen readers.
-    CbxView->setToolTip(QStringLiteral("Zobrazit"));
-    CbxView->setAccessibleName(QStringLiteral("Zobrazit"));
+    CbxView->setToolTip(tr("Show"));
+    CbxView->setAccessibleName(tr("Show"));
     CbxView->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CbxView->setMinimumContentsLength(8);
     EdFilter = new QLineEdit(this);
     EdFilter->setObjectName("EdFilter");
-    EdFilter->setPlaceholderText(QStringLiteral("Hledat v názvech článků"));
+    EdFilter->setPlaceholderText(tr("Find in the titles of articles"));
     EdFilter->setClearButtonEnabled(true);
     EdFilter->installEventFilter(this);
 

@@ -2,6 +2,8 @@
 
 #include "ui/main/ChannelTree.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace {
@@ -46,7 +48,8 @@ QString WindowTitleWithTotal(int total)
 
 QString TrayTooltipWithTotal(int total)
 {
-    return total > 0 ? QStringLiteral("Zorvane – nepřečtené články: %1").arg(total) : QStringLiteral("Zorvane");
+    return total > 0 ? QCoreApplication::translate("UnreadCounts", "Zorvane - unread articles: %1").arg(total)
+                     : QStringLiteral("Zorvane");
 }
 
 QModelIndex NextUnreadIndex(const TRssTree& tree, const QModelIndex& from, bool forward)

@@ -2,8 +2,11 @@
 // dialogs have always shown it, and nothing shown the same in both unless it is the same in
 // every language.
 
+#include "ui/dialogs/fBaseDlg.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmImport.h"
+#include "ui/dialogs/frmNewChannel.h"
+#include "ui/dialogs/frmSetup.h"
 #include "ui/dialogs/qzDialogButtons.h"
 #include "ui/dialogs/uFeedProbe.h"
 
@@ -12,7 +15,10 @@
 #include "DialogTestKit.h"
 #include "BothLanguages.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -109,4 +115,51 @@ TEST(DialogTexts, ReasonsWhyAnAddressIsNotAdded)
                            "Server odpověděl chybou HTTP 404.", "Server nelze kontaktovat.", "Server neodpověděl včas.",
                            "Přenos dat se přerušil.", "Na stránce není žádný kanál RSS, Atom ani JSON Feed.",
                            "Stránka odkazuje na kanál, ale na jeho adrese žádný kanál není."}));
+}
+
+TEST(DialogTexts, SetupDialog)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    TData data;
+    data.RestoreStoredValues();
+    auto texts = InBothLanguages([&data] {
+        TfSetup dialog(data);
+        return ShownTexts(dialog);
+    });
+    // The language choice names each language in that language.
+    const auto czechByName = [](const TShownText& shown) { return shown.Text == QStringLiteral("Čeština"); };
+    ASSERT_EQ(std::count_if(texts.English.begin(), texts.English.end(), czechByName), 1);
+    texts.English.removeIf(czechByName);
+    texts.Czech.removeIf(czechByName);
+    ExpectTranslated(texts, {"OK", "Proxy", "Host", "Port", "English"});
+    expectCzechShows(texts, {"Nastavení", "Aktualizovat kanály při startu", "Pracovat offline", "Nová okna do záložek",
+                             "Velikost textu v seznamu kanálů", "Malé", "Normální", "Velké", "Vypnuto", "1 hodinu",
+                             "2 hodiny", "5 hodin", "1 denně", "Použít proxy", "Jméno", "Heslo", "Účet Tiny Tiny RSS",
+                             "Vyzkoušet spojení", "5 minut", "6 hodin", "Synchronizovat", "webovou stránku",
+                             "Program skončí až příkazem Ukončit v nabídce ikony"});
+}
+
+TEST(DialogTexts, NewChannelDialog)
+{
+    const auto texts = InBothLanguages([] {
+        TfNewChannel dialog;
+        dialog.Prepare(QStringLiteral("http://"), 0);
+        dialog.SetDefaultInterval(3);
+        dialog.SetFolders({QStringLiteral("Sport")}, 0);
+        dialog.CheckFeedOnOk([](const std::string&) { return QString(); });
+        QList<TShownText> shown = ShownTexts(dialog);
+        // The interval of its own, then the default one.
+        dialog.TrackBar->setValue(5);
+        shown.append({QStringLiteral("TrackLabel"), dialog.TrackLabel->text()});
+        shown.append({QStringLiteral("ValidationCaption"), TfDialog::ValidationCaption()});
+        return shown;
+    });
+    ExpectTranslated(texts, {"OK", "http://", "Sport"});
+    expectCzechShows(texts, {"Nový kanál", "Adresa RSS kanálu", "Název kanálu", "podle kanálu",
+                             "Interval pro automatickou aktualizaci", "Výchozí (20 minut)", "1 hodinu", "Složka",
+                             "žádná (nejvyšší úroveň)", "výchozí (podle nastavení)", "obsah z kanálu",
+                             "webová stránka", "Otevírat články jako", "Chybně vyplněno!",
+                             "OK nejprve vyhledá kanál na zadané adrese (stačí i adresa webu)."});
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmNewChannel.h"
 
 #include "DialogTestKit.h"
+#include "TestLanguage.h"
 #include "net/thHttp.h"
 #include "tests/net/uTestHttpServer.h"
 
@@ -233,6 +234,31 @@ TEST_F(NewChannelCheckTest, ARefusalKeepsTheDialogOpenWithItsReasonUntilAnotherA
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Address, Server.Url("/rss.xml"));
     EXPECT_EQ(Server.Hits("/rss.xml"), 2);
+}
+
+TEST_F(NewChannelCheckTest, WhatTheCheckFindsIsToldInEnglishToo)
+{
+    Server.Add("/web/", Page(R"(<link rel="alternate" type="application/rss+xml" href="/web/none.xml">)"));
+    Server.Add("/web/none.xml", Page(""));
+    Server.Add("/rss.xml", testnet::Body(Rss("News")));
+    ASSERT_TRUE(UseTestLanguage(TLanguage::English));
+    QString refusal;
+    QString found;
+    dlgtest::ExecWith(Dialog, [&](QWidget*) {
+        TypeAndConfirm("/web/");
+        if (StateStartsWith(QStringLiteral("The page links")))
+            refusal = Dialog.LbFeedState->text();
+        TypeAndConfirm("/rss.xml");
+        if (StateStartsWith(QStringLiteral("Channel \"News\" found.")))
+            found = Dialog.LbFeedState->text();
+        QTest::keyClick(Dialog.EdChannelName, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(UseTestLanguage(TLanguage::Czech));
+    EXPECT_EQ(refusal, QStringLiteral("The page links to a channel, but there is no channel at its address.\n"
+                                      "Channel address from the page: %1")
+                           .arg(QString::fromStdString(Server.Url("/web/none.xml"))));
+    EXPECT_EQ(found, QStringLiteral("Channel \"News\" found.\nChannel address: %1\nConfirm with OK and the channel is added.")
+                         .arg(QString::fromStdString(Server.Url("/rss.xml"))));
 }
 
 TEST_F(NewChannelCheckTest, StornoDuringASlowAnswerClosesAtOnceAndEndsTheDownload)
