@@ -738,6 +738,7 @@ TReadingChannel* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<T
 void TfRssMain::AcExpandExecute()
 {
     // Every folder stays open also after a restart.
+    const TUnanimatedTree atOnce(*RssTree);
     for (TReadingFolder* folder : Reading->Folders())
         Reading->SetExpanded(*folder, true);
     RssTree->expandAll();
@@ -745,6 +746,7 @@ void TfRssMain::AcExpandExecute()
 
 void TfRssMain::AcCollapseExecute()
 {
+    const TUnanimatedTree atOnce(*RssTree);
     for (TReadingFolder* folder : Reading->Folders())
         Reading->SetExpanded(*folder, false);
     RssTree->collapseAll();
