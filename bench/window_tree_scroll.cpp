@@ -6,7 +6,8 @@
 //   expand   every folder opened from closed, as clicks on the folder rows open them (5,000
 //            channel rows and 200 folder rows): one frame;
 //   scroll   the tree scrolled from top to bottom a page at a time (at most 400 steps), each
-//            step painted: the longest and the median frame;
+//            step painted: the longest and the median frame, in wall time and in the
+//            processor time of the main thread (which a busy machine does not lengthen);
 //   all      "Rozbalit" opens every folder and channel (about 260,000 rows): one frame, and
 //            the scroll over those rows;
 //   move     1,000 channels moved into another folder at once through the model, until the
@@ -31,6 +32,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,14 +64,25 @@ std::unique_ptr<TXMLChannel> makeChannel(int folder, int c)
     return channel;
 }
 
-// Milliseconds until the event loop has nothing left to do for what `act` started.
-double frameMs(const std::function<void()>& act, QWidget* painted)
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds until the event loop has nothing left to do for what `act` started; the
+// processor time of this thread in that while in `cpuMs`.
+double frameMs(const std::function<void()>& act, QWidget* painted, double* cpuMs = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = threadCpuMs();
     act();
     QCoreApplication::processEvents();
     painted->repaint();
+    if (cpuMs)
+        *cpuMs = threadCpuMs() - cpuStart;
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -76,6 +90,8 @@ struct TFrames {
     size_t Steps = 0;
     double Longest = 0;
     double Median = 0;
+    double LongestCpu = 0;
+    double MedianCpu = 0;
 };
 
 // The tree scrolled from top to bottom a page at a time, or in 400 even steps where that is
@@ -83,22 +99,27 @@ struct TFrames {
 TFrames scrollFrames(TRssTree& tree)
 {
     QScrollBar& bar = *tree.verticalScrollBar();
-    std::vector<double> frames;
+    std::vector<double> frames, cpu;
     bar.setValue(0);
     QCoreApplication::processEvents();
     const int step = std::max({1, bar.pageStep(), bar.maximum() / 400});
-    for (int value = 0; value <= bar.maximum(); value += step)
-        frames.push_back(frameMs([&] { bar.setValue(value); }, tree.viewport()));
+    for (int value = 0; value <= bar.maximum(); value += step) {
+        double cpuMs = 0;
+        frames.push_back(frameMs([&] { bar.setValue(value); }, tree.viewport(), &cpuMs));
+        cpu.push_back(cpuMs);
+    }
     std::sort(frames.begin(), frames.end());
+    std::sort(cpu.begin(), cpu.end());
     if (frames.empty())
         return {};
-    return {frames.size(), frames.back(), frames[frames.size() / 2]};
+    return {frames.size(), frames.back(), frames[frames.size() / 2], cpu.back(), cpu[cpu.size() / 2]};
 }
 
 void printScroll(const char* what, const TFrames& frames)
 {
-    std::printf("scroll top to bottom %s, %zu steps: longest frame %.1f ms, median %.1f ms\n", what, frames.Steps,
-                frames.Longest, frames.Median);
+    std::printf("scroll top to bottom %s, %zu steps: longest frame %.1f ms, median %.1f ms; "
+                "main thread's processor time: longest %.1f ms, median %.1f ms\n",
+                what, frames.Steps, frames.Longest, frames.Median, frames.LongestCpu, frames.MedianCpu);
 }
 
 double sinceMs(const QElapsedTimer& clock)
