@@ -12,6 +12,7 @@
 //            the scroll over those rows;
 //   move     1,000 channels moved into another folder at once through the model, until the
 //            tree shows the result;
+//   close    the folder the move filled, every channel open, closed by a click on its row;
 //   drop     1,000 channels dropped onto a folder row as a drag of them ends (the tree's
 //            drag data, a drop event on the viewport), until the tree shows the result.
 // Prints one line per measurement in milliseconds. ZORVANE_BENCH_TREE_FOLDERS sets fewer
@@ -216,6 +217,18 @@ int main(int argc, char** argv)
     const std::vector<TReadingChannel*> moved = firstChannels(reading, 1000);
     const double moveMs = frameMs([&] { reading.Move({}, moved, *folders.back()); }, viewport);
 
+    // The folder that now holds more than 1,000 channels, every one open, closed by a click on
+    // its row at the top of the screen.
+    const int bigChannels = folders.back()->ChannelCount();
+    const QModelIndex big = tree.IndexOf(*folders.back());
+    tree.expand(big);
+    for (int row = 0; row < tree.model()->rowCount(big); ++row)
+        tree.expand(tree.model()->index(row, 0, big));
+    tree.scrollTo(big, QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const double collapseBigMs = frameMs([&] { tree.collapse(big); }, viewport);
+    collapseEverything(window);
+
     // The same channels dragged back: a drop of the tree's drag data onto the first folder's row.
     tree.scrollToTop();
     QCoreApplication::processEvents();
@@ -251,6 +264,8 @@ int main(int argc, char** argv)
     std::printf("collapse everything (Sbalit) at the bottom: %.1f ms\n", collapseAllMs);
     std::printf("collapse one folder at the top of the screen: %.1f ms\n", collapseOneMs);
     std::printf("move %zu channels into another folder through the model: %.1f ms\n", moved.size(), moveMs);
+    std::printf("collapse a folder of %d open channels at the top of the screen: %.1f ms\n",
+                bigChannels, collapseBigMs);
     std::printf("drop %zu channels onto a folder row: %.1f ms (%s)\n", moved.size(), dropMs,
                 dropped && arrived ? "moved" : "NOT MOVED");
     return 0;
