@@ -161,3 +161,19 @@ private:
     QPersistentModelIndex FPressedFolder;
     TTreeHint* FHint = nullptr;
 };
+
+// While one lives, the tree's rows open and close at once, without an animation: for
+// opening or closing many folders together. Each animated folder would first draw every row
+// it moves into a picture, which takes seconds for a folder far above the rows on screen
+// with thousands of rows below it.
+class TUnanimatedTree {
+public:
+    explicit TUnanimatedTree(QTreeView& tree) : FTree(tree), FWasAnimated(tree.isAnimated()) { tree.setAnimated(false); }
+    ~TUnanimatedTree() { FTree.setAnimated(FWasAnimated); }
+    TUnanimatedTree(const TUnanimatedTree&) = delete;
+    TUnanimatedTree& operator=(const TUnanimatedTree&) = delete;
+
+private:
+    QTreeView& FTree;
+    bool FWasAnimated;
+};

@@ -737,17 +737,20 @@ TReadingChannel* TfRssMain::UpdateChannelNode(std::int32_t id, std::unique_ptr<T
 
 void TfRssMain::AcExpandExecute()
 {
-    // Every folder stays open also after a restart.
+    // Every folder stays open also after a restart. The tree opens every row in one layout
+    // first; the folders opened one at a time would each shift all the rows below them.
+    const TUnanimatedTree atOnce(*RssTree);
+    RssTree->expandAll();
     for (TReadingFolder* folder : Reading->Folders())
         Reading->SetExpanded(*folder, true);
-    RssTree->expandAll();
 }
 
 void TfRssMain::AcCollapseExecute()
 {
+    const TUnanimatedTree atOnce(*RssTree);
+    RssTree->collapseAll();
     for (TReadingFolder* folder : Reading->Folders())
         Reading->SetExpanded(*folder, false);
-    RssTree->collapseAll();
 }
 
 void TfRssMain::ApplyFontSizeSetting()

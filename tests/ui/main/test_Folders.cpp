@@ -320,3 +320,29 @@ TEST_F(FoldersTest, AChangedRowOnScreenIsPaintedAgainAndTheOthersAreLeftAlone)
     QApplication::processEvents();
     EXPECT_TRUE(paintedAfter([&] { reading.SetArticleStarred(*Channel("l1"), 0, true); }).isEmpty());
 }
+
+TEST_F(FoldersTest, ExpandAndCollapseEverythingChangeEveryRowAtOnceWhileAClickOnAFolderStillAnimates)
+{
+    WriteStore();
+    TfRssMain& window = Start();
+    TRssTree& tree = *window.RssTree;
+    const QModelIndex tech = tree.IndexOf(*Folder({"Tech"}));
+    const QModelIndex l1 = tree.IndexOf(*Channel("l1"));
+    ASSERT_TRUE(tree.isAnimated());
+
+    window.AcCollapse->trigger();
+    EXPECT_FALSE(tree.IsAnimating());
+    EXPECT_EQ(Outline(), "Tech-(Linux-(l1) t1) a b c");
+    EXPECT_FALSE(tree.isExpanded(tech));
+
+    window.AcExpand->trigger();
+    EXPECT_FALSE(tree.IsAnimating());
+    EXPECT_EQ(Outline(), "Tech(Linux(l1) t1) a b c");
+    EXPECT_TRUE(tree.isExpanded(l1));
+
+    // The tree animates single folders as before.
+    EXPECT_TRUE(tree.isAnimated());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(tech).center());
+    EXPECT_FALSE(tree.isExpanded(tech));
+    EXPECT_TRUE(tree.IsAnimating());
+}
