@@ -114,6 +114,7 @@ TfRssMain::~TfRssMain()
     // FormDestroy: no more dropped links; the loader pool abandons its downloads. Nothing
     // is saved here: a run that ends without the close (a second instance) keeps no state.
     UnregisterDropTarget();
+    EndArticleSearch();
     FLoaders.reset();
     ReleasePages();
     FOwnPages.reset();
@@ -144,6 +145,7 @@ void TfRssMain::createActions()
         {"AcMarkChannelRead", &TfRssMain::AcMarkChannelRead}, {"AcMarkAllRead", &TfRssMain::AcMarkAllRead},
         {"AcNextUnread", &TfRssMain::AcNextUnread}, {"AcPreviousUnread", &TfRssMain::AcPreviousUnread},
         {"AcFilter", &TfRssMain::AcFilter}, {"AcFind", &TfRssMain::AcFind},
+        {"AcFindInArticles", &TfRssMain::AcFindInArticles},
         {"AcFocusAddress", &TfRssMain::AcFocusAddress},
         {"AcNewPage", &TfRssMain::AcNewPage}, {"AcClosePage", &TfRssMain::AcClosePage},
         {"AcNextPage", &TfRssMain::AcNextPage},
@@ -217,6 +219,7 @@ void TfRssMain::createTreePanel()
     Reading->setObjectName("Reading");
     TreeItems = new TChannelItemModel(*Reading, this);
     TreeItems->setObjectName("TreeItems");
+    CreateArticleViews();
     RssTree = new TRssTree(*TreeItems, TreePanel);
     // The filter bar above the tree: hidden until the filter command shows it.
     FilterBar = new TTreeFilterBar(RssTree, TreePanel);
@@ -539,6 +542,7 @@ void TfRssMain::FinishChannelLoad()
         return;
     }
     Reading->ApplyFolderRecords(FDesktop.Folders());
+    StartArticleIndex();
     TakeOverCarriedLinks();
     FirstRunPending = Reading->ChannelCount() == 0;
     UpdateActionStates();
