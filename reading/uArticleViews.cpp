@@ -1,5 +1,8 @@
 #include "reading/uArticleViews.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -103,7 +106,8 @@ void TArticleViews::rebuildParts()
 
 void TArticleViews::scheduleFlush()
 {
-    if (!FFlushTimer.isActive())
+    // Without an event loop (a tool, a test) the changes wait for Flush.
+    if (!FFlushTimer.isActive() && thread()->eventDispatcher())
         FFlushTimer.start();
 }
 

@@ -70,11 +70,19 @@ void TChannelItemModel::connectModel()
 {
     using M = TReadingModel;
     connect(&FModel, &M::ChildrenAboutToBeInserted, this, [this](const TReadingFolder* folder, int first, int last) {
-        beginInsertRows(IndexOf(*folder), topRow(*folder, first), topRow(*folder, last));
+        // The views' rows come with the first folder or channel.
+        if (folder->IsTop() && folder->ChildCount() == 0)
+            beginInsertRows({}, 0, shownViewRows() + last);
+        else
+            beginInsertRows(IndexOf(*folder), topRow(*folder, first), topRow(*folder, last));
     });
     connect(&FModel, &M::ChildrenInserted, this, [this] { endInsertRows(); });
     connect(&FModel, &M::ChildrenAboutToBeRemoved, this, [this](const TReadingFolder* folder, int first, int last) {
-        beginRemoveRows(IndexOf(*folder), topRow(*folder, first), topRow(*folder, last));
+        // ... and go with the last.
+        if (folder->IsTop() && first == 0 && last == folder->ChildCount() - 1)
+            beginRemoveRows({}, 0, viewRows() + last);
+        else
+            beginRemoveRows(IndexOf(*folder), topRow(*folder, first), topRow(*folder, last));
     });
     connect(&FModel, &M::ChildrenRemoved, this, [this] { endRemoveRows(); });
     connect(&FModel, &M::ArticlesAboutToBeInserted, this, [this](const TReadingChannel* channel, int first, int last) {
@@ -434,7 +442,7 @@ void TChannelItemModel::endRearrangement()
     now.reserve(FRearranging.size());
     for (const TRememberedRow& remembered : FRemembered) {
         if (remembered.ViewRow.isValid()) {
-            now.append(remembered.ViewRow);
+            now.append(viewRows() > 0 ? remembered.ViewRow : QModelIndex());
             continue;
         }
         if (remembered.Folder) {
@@ -472,13 +480,26 @@ void TChannelItemModel::SetViews(TArticleViews* views)
 void TChannelItemModel::connectViews()
 {
     using V = TArticleViews;
-    connect(FViews, &V::EntriesAboutToBeInserted, this,
-            [this](TViewKind kind, int first, int last) { beginInsertRows(IndexOfView(kind), first, last); });
-    connect(FViews, &V::EntriesInserted, this, [this] { endInsertRows(); });
-    connect(FViews, &V::EntriesAboutToBeRemoved, this,
-            [this](TViewKind kind, int first, int last) { beginRemoveRows(IndexOfView(kind), first, last); });
-    connect(FViews, &V::EntriesRemoved, this, [this] { endRemoveRows(); });
+    // Changes of a view whose row is not there (the tree is empty) are not shown.
+    connect(FViews, &V::EntriesAboutToBeInserted, this, [this](TViewKind kind, int first, int last) {
+        const QModelIndex row = IndexOfView(kind);
+        beginViewChange(row.isValid(), [&] { beginInsertRows(row, first, last); });
+    });
+    connect(FViews, &V::EntriesInserted, this, [this] {
+        if (endViewChange())
+            endInsertRows();
+    });
+    connect(FViews, &V::EntriesAboutToBeRemoved, this, [this](TViewKind kind, int first, int last) {
+        const QModelIndex row = IndexOfView(kind);
+        beginViewChange(row.isValid(), [&] { beginRemoveRows(row, first, last); });
+    });
+    connect(FViews, &V::EntriesRemoved, this, [this] {
+        if (endViewChange())
+            endRemoveRows();
+    });
     connect(FViews, &V::EntryChanged, this, [this](TViewKind kind, int row) {
+        if (!IndexOfView(kind).isValid())
+            return;
         const QModelIndex index = viewArticleIndex(kind, row);
         emit dataChanged(index, index);
     });
@@ -488,17 +509,48 @@ void TChannelItemModel::connectViews()
             emit dataChanged(row, row);
     });
     const int searchRow = static_cast<int>(TViewKind::Search);
-    connect(FViews, &V::SearchAboutToStart, this, [this, searchRow] { beginInsertRows({}, searchRow, searchRow); });
-    connect(FViews, &V::SearchStarted, this, [this] { endInsertRows(); });
-    connect(FViews, &V::SearchAboutToEnd, this, [this, searchRow] { beginRemoveRows({}, searchRow, searchRow); });
-    connect(FViews, &V::SearchEnded, this, [this] { endRemoveRows(); });
+    connect(FViews, &V::SearchAboutToStart, this, [this, searchRow] {
+        beginViewChange(viewRows() > 0, [&] { beginInsertRows({}, searchRow, searchRow); });
+    });
+    connect(FViews, &V::SearchStarted, this, [this] {
+        if (endViewChange())
+            endInsertRows();
+    });
+    connect(FViews, &V::SearchAboutToEnd, this, [this, searchRow] {
+        beginViewChange(viewRows() > 0, [&] { beginRemoveRows({}, searchRow, searchRow); });
+    });
+    connect(FViews, &V::SearchEnded, this, [this] {
+        if (endViewChange())
+            endRemoveRows();
+    });
 }
 
-int TChannelItemModel::viewRows() const
+int TChannelItemModel::shownViewRows() const
 {
     if (!FViews)
         return 0;
     return FViews->SearchActive() ? ViewKindCount : ViewKindCount - 1;
+}
+
+int TChannelItemModel::viewRows() const
+{
+    // A tree without folders and channels shows no views (it invites to add channels).
+    return FModel.Top().ChildCount() > 0 ? shownViewRows() : 0;
+}
+
+void TChannelItemModel::beginViewChange(bool shown, const std::function<void()>& begin)
+{
+    FViewChanges.push_back(shown);
+    if (shown)
+        begin();
+}
+
+bool TChannelItemModel::endViewChange()
+{
+    const bool shown = !FViewChanges.empty() && FViewChanges.back();
+    if (!FViewChanges.empty())
+        FViewChanges.pop_back();
+    return shown;
 }
 
 std::optional<TViewKind> TChannelItemModel::ViewOf(const QModelIndex& index) const

@@ -16,7 +16,9 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class TChannelItemModel : public QAbstractItemModel {
     Q_OBJECT
@@ -98,8 +100,12 @@ private:
     QVariant articleData(const TReadingChannel& channel, int article, int role) const;
     QVariant viewData(TViewKind kind, int role) const;
     QVariant viewArticleData(const QModelIndex& index, int role) const;
-    // The rows of the views above the top folder's children.
+    // The rows of the views above the top folder's children: none while it has none.
     int viewRows() const;
+    int shownViewRows() const;
+    // A change of a view told to the tree only while the view's row is there.
+    void beginViewChange(bool shown, const std::function<void()>& begin);
+    bool endViewChange();
     static bool isViewArticle(const QModelIndex& index) { return (index.internalId() & 1) != 0; }
     static TViewKind viewOfArticle(const QModelIndex& index) { return static_cast<TViewKind>(index.internalId() >> 1); }
     QModelIndex viewArticleIndex(TViewKind kind, int row) const;
@@ -122,6 +128,7 @@ private:
 
     TReadingModel& FModel;
     TArticleViews* FViews = nullptr;
+    std::vector<bool> FViewChanges; // the view changes begun: whether each was told
     QModelIndexList FRearranging;
     std::vector<TRememberedRow> FRemembered;
 };
