@@ -5,7 +5,9 @@
 //
 // Prints: how long the index took, the longest stall of the window's thread while it was
 // built and while typing, and how long after the last key the results were shown.
-// ZORVANE_BENCH_SEARCH_CHANNELS sets fewer channels for a quick look.
+// ZORVANE_BENCH_SEARCH_CHANNELS sets fewer channels for a quick look; with
+// ZORVANE_BENCH_SCREENSHOT set to a file name, the window is saved there at the end (the
+// results at the top of the tree, "Nepřečtené" opened below them).
 #include "bench/uSearchCorpus.h"
 #include "decode/dmFeedDecoder.h"
 #include "reading/uArticleViews.h"
@@ -137,6 +139,21 @@ int main(int argc, char** argv)
     const double typingStallMs = stalls.LongestMs();
     const int hits = window.Views->EntryCount(TViewKind::Search);
 
+    if (const QString shot = qEnvironmentVariable("ZORVANE_BENCH_SCREENSHOT"); !shot.isEmpty()) {
+        TChannelItemModel& items = *window.TreeItems;
+        const QModelIndex unread = items.IndexOfView(TViewKind::Unread);
+        window.RssTree->expand(unread);
+        window.Reading->ChangeArticles(
+            *window.Reading->Top().ChannelAt(1),
+            [](TXMLChannel& c) {
+                for (int i = 0; i < 6; ++i)
+                    c.Article(i)->SetStatus(i % 2 ? asUnread : asNew);
+                c.Article(2)->SetStarred(true);
+            },
+            MaxShownArticles);
+        waitFor([] { return false; }, 1000);
+        window.grab().save(shot);
+    }
     std::printf("channels %d x articles %d\n", channelCount(), ArticlesPerChannel);
     std::printf("channels added to the window: %.0f ms\n", addMs);
     std::printf("index built on the worker: %.0f ms (window's longest stall meanwhile: %.1f ms)\n", indexMs,

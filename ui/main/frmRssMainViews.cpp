@@ -129,6 +129,11 @@ void TfRssMain::ConnectArticleSearch()
 {
     connect(AcFindInArticles, &QAction::triggered, this, &TfRssMain::AcFindInArticlesExecute);
     connect(FilterBar->EdFilter, &QLineEdit::textChanged, this, &TfRssMain::SearchArticles);
+    // Closing the bar empties its box without a word: the search ends with it.
+    connect(FilterBar, &TTreeFilterBar::Toggled, this, [this](bool shown) {
+        if (!shown)
+            SearchArticles(QString());
+    });
     connect(FSearching->Runner, &TSearchRunner::Found, this, &TfRssMain::ShowSearchResults);
     // Channels indexed meanwhile may hold more hits.
     connect(FSearching->Indexer, &TSearchIndexer::ChannelIndexed, this, [this] {
@@ -137,9 +142,14 @@ void TfRssMain::ConnectArticleSearch()
     });
     connect(&FSearching->Rerun, &QTimer::timeout, this, [this] { SearchArticles(FSearching->Text); });
 
-    connect(Reading, &TReadingModel::ChannelChanged, this,
-            [this](const TReadingChannel* channel) { FSearching->Note(*channel); });
+    // (The window's own end lets the search go first: nothing is noted after that.)
+    connect(Reading, &TReadingModel::ChannelChanged, this, [this](const TReadingChannel* channel) {
+        if (FSearching)
+            FSearching->Note(*channel);
+    });
     connect(Reading, &TReadingModel::ChildrenInserted, this, [this](const TReadingFolder* folder, int first, int last) {
+        if (!FSearching)
+            return;
         for (int row = first; row <= last; ++row)
             if (const TReadingNode* node = folder->ChildAt(row); node->IsChannel())
                 FSearching->Note(*static_cast<const TReadingChannel*>(node));
@@ -149,6 +159,8 @@ void TfRssMain::ConnectArticleSearch()
     });
     connect(Reading, &TReadingModel::ChildrenAboutToBeRemoved, this,
             [this](const TReadingFolder* folder, int first, int last) {
+                if (!FSearching)
+                    return;
                 for (int row = first; row <= last; ++row)
                     if (const TReadingNode* node = folder->ChildAt(row); node->IsChannel())
                         FSearching->Forget(static_cast<const TReadingChannel*>(node)->Id());
@@ -157,6 +169,8 @@ void TfRssMain::ConnectArticleSearch()
                             FSearching->Forget(channel->Id());
             });
     connect(Reading, &TReadingModel::Reset, this, [this] {
+        if (!FSearching)
+            return;
         FSearching->Search.Clear();
         if (FSearching->Indexing)
             StartArticleIndex();
@@ -202,6 +216,8 @@ void TfRssMain::AcFindInArticlesExecute()
 
 void TfRssMain::SearchArticles(const QString& text)
 {
+    if (!FSearching)
+        return;
     FSearching->Text = text;
     if (TSearchQuery(text).IsEmpty()) {
         FSearching->Rerun.stop();

@@ -212,4 +212,11 @@ TEST_F(ArticleViewsTest, SearchFindsWordsOfArticleTextsWithoutCaseOrDiacriticsAs
     EXPECT_EQ(ArticleStatus(1, 0), asRead);
     window.FilterBar->EdFilter->clear();
     EXPECT_TRUE(WaitUntil([&] { return !ViewRow(TViewKind::Search).isValid(); }, kWaitMs));
+    // Esc closes the bar, emptying its box quietly: the results go with it.
+    window.AcFindInArticles->trigger();
+    QTest::keyClicks(window.FilterBar->EdFilter, "kapky");
+    ASSERT_TRUE(WaitUntil([&] { return ViewRows(TViewKind::Search).size() == 2; }, kWaitMs));
+    QTest::keyClick(window.FilterBar->EdFilter, Qt::Key_Escape);
+    EXPECT_TRUE(window.FilterBar->isHidden());
+    EXPECT_TRUE(WaitUntil([&] { return !ViewRow(TViewKind::Search).isValid(); }, 2000));
 }
