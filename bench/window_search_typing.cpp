@@ -13,11 +13,13 @@
 #include "reading/uArticleViews.h"
 #include "settings/dm.h"
 #include "store/dmDesktop.h"
+#include "ui/browser/uWebEngineEnv.h"
 #include "ui/main/frmRssMain.h"
 #include "ui/main/uTreeFilter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -74,6 +76,7 @@ void waitFor(const std::function<bool()>& condition, int boundMs)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    browser::PrepareWebEngineEnvironment(browser::TWebEngineUse::Test);
     QApplication application(argc, argv);
     QTemporaryDir home, config;
     qputenv("ZORVANE_HOME", home.path().toUtf8());
@@ -117,7 +120,7 @@ int main(int argc, char** argv)
     const double indexStallMs = stalls.LongestMs();
 
     // Typing: a key every 120 ms, the results awaited after the last one.
-    const QString query = QString::fromUtf8("vládní prezident");
+    const QString query = QString::fromUtf8("prezident vlády");
     window.AcFindInArticles->trigger();
     QLineEdit* box = window.FilterBar->EdFilter;
     double lastKeyAt = 0;
@@ -130,7 +133,11 @@ int main(int argc, char** argv)
     stalls.Start();
     typing.start();
     for (const QChar c : query) {
-        QTest::keyClicks(box, QString(c));
+        // A key event with its text (the test library spells ASCII keys only).
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
         lastKeyAt = static_cast<double>(typing.nsecsElapsed()) / 1e6;
         waitFor([] { return false; }, 120);
     }

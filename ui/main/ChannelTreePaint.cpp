@@ -175,16 +175,22 @@ void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionView
     const auto status = static_cast<TArticleStatus>(index.data(TChannelItemModel::StatusRole).toInt());
     painter->setFont(FTree->RowFont(status == asNew, hot));
     painter->setPen(option.palette.color(QPalette::Text));
-    const QString title = index.data(Qt::DisplayRole).toString();
-    drawTextAt(painter, r.left() + 20, r.top() + 1, title);
-    // An article in a view names its channel after its title.
+    QString title = index.data(Qt::DisplayRole).toString();
+    // An article in a view names its channel at the row's right end (at most a third of
+    // the row), its title cut short before it where the row is narrow.
     if (const QString channel = index.data(TChannelItemModel::ChannelNameRole).toString(); !channel.isEmpty()) {
-        const int x = r.left() + 20 + painter->fontMetrics().horizontalAdvance(title + QStringLiteral("  "));
+        painter->save();
         painter->setFont(FTree->RowFont(false, false));
         painter->setPen(option.palette.color(QPalette::PlaceholderText));
-        drawTextAt(painter, x, r.top() + 1, channel);
-        painter->setPen(option.palette.color(QPalette::Text));
+        const QFontMetrics small = painter->fontMetrics();
+        const int room = r.right() - 4 - (r.left() + 20);
+        const QString name = small.elidedText(channel, Qt::ElideRight, room / 3);
+        const int nameWidth = small.horizontalAdvance(name);
+        drawTextAt(painter, r.right() - 4 - nameWidth, r.top() + 1, name);
+        painter->restore();
+        title = painter->fontMetrics().elidedText(title, Qt::ElideRight, room - nameWidth - 8);
     }
+    drawTextAt(painter, r.left() + 20, r.top() + 1, title);
 
     // The row the keyboard is on shows a focus frame, so that N, P and the arrows can be followed.
     if ((option.state & QStyle::State_HasFocus) && FTree->hasFocus()) {
