@@ -28,13 +28,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace benchcorpus;
 
 namespace {
 
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // The longest gap between the ticks of a 2 ms timer, less the 2 ms: how long the thread
-// was busy with something else at a time.
+// waited for its turn. A gap is also told by the processor time the thread used in it:
+// on a machine busy with other work, a thread that is ready may still wait for a core.
 class TStallMeter : public QObject {
 public:
     TStallMeter()
@@ -43,24 +52,33 @@ public:
         FTimer.setInterval(2);
         connect(&FTimer, &QTimer::timeout, this, [this] {
             const qint64 now = FClock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
             FLongest = std::max(FLongest, now - FLast - 2'000'000);
+            FLongestBusy = std::max(FLongestBusy, cpu - FLastCpu);
             FLast = now;
+            FLastCpu = cpu;
         });
     }
     void Start()
     {
         FLongest = 0;
+        FLongestBusy = 0;
         FClock.start();
         FLast = 0;
+        FLastCpu = threadCpuNs();
         FTimer.start();
     }
     double LongestMs() const { return static_cast<double>(FLongest) / 1e6; }
+    // The most processor time the thread used between two ticks.
+    double LongestBusyMs() const { return static_cast<double>(FLongestBusy) / 1e6; }
 
 private:
     QTimer FTimer;
     QElapsedTimer FClock;
     qint64 FLast = 0;
+    qint64 FLastCpu = 0;
     qint64 FLongest = 0;
+    qint64 FLongestBusy = 0;
 };
 
 void waitFor(const std::function<bool()>& condition, int boundMs)
@@ -113,11 +131,14 @@ int main(int argc, char** argv)
         }
         window.Reading->AddChannel(std::move(channel));
     }
+    // The tree's first layout of every row added at once belongs to the adding.
+    waitFor([] { return false; }, 1000);
     const double addMs = static_cast<double>(indexing.elapsed());
     stalls.Start();
     waitFor([&] { return window.ArticleIndexComplete(); }, 30 * 60 * 1000);
     const double indexMs = static_cast<double>(indexing.elapsed()) - addMs;
     const double indexStallMs = stalls.LongestMs();
+    const double indexBusyMs = stalls.LongestBusyMs();
 
     // Typing: a key every 120 ms, the results awaited after the last one.
     const QString query = QString::fromUtf8("prezident vlády");
@@ -132,18 +153,22 @@ int main(int argc, char** argv)
     });
     stalls.Start();
     typing.start();
+    double longestKeyMs = 0;
     for (const QChar c : query) {
+        const double before = static_cast<double>(typing.nsecsElapsed()) / 1e6;
         // A key event with its text (the test library spells ASCII keys only).
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &press);
         QApplication::sendEvent(box, &release);
         lastKeyAt = static_cast<double>(typing.nsecsElapsed()) / 1e6;
+        longestKeyMs = std::max(longestKeyMs, lastKeyAt - before);
         waitFor([] { return false; }, 120);
     }
     waitFor([&] { return shownAt > 0; }, 10000);
     waitFor([] { return false; }, 500); // a later result would still be seen
     const double typingStallMs = stalls.LongestMs();
+    const double typingBusyMs = stalls.LongestBusyMs();
     const int hits = window.Views->EntryCount(TViewKind::Search);
 
     if (const QString shot = qEnvironmentVariable("ZORVANE_BENCH_SCREENSHOT"); !shot.isEmpty()) {
@@ -163,9 +188,11 @@ int main(int argc, char** argv)
     }
     std::printf("channels %d x articles %d\n", channelCount(), ArticlesPerChannel);
     std::printf("channels added to the window: %.0f ms\n", addMs);
-    std::printf("index built on the worker: %.0f ms (window's longest stall meanwhile: %.1f ms)\n", indexMs,
-                indexStallMs);
-    std::printf("typing \"%s\": longest stall %.1f ms, results (%d shown) %.1f ms after the last key\n",
-                query.toUtf8().constData(), typingStallMs, hits, shownAt > 0 ? shownAt - lastKeyAt : -1.0);
+    std::printf("index built on the worker: %.0f ms (window's longest stall meanwhile: %.1f ms, busy %.1f ms of it)\n",
+                indexMs, indexStallMs, indexBusyMs);
+    std::printf("typing \"%s\": longest stall %.1f ms (the most processor time between two ticks %.1f ms; the "
+                "longest key's own handling %.1f ms), results (%d shown) %.1f ms after the last key\n",
+                query.toUtf8().constData(), typingStallMs, typingBusyMs, longestKeyMs, hits,
+                shownAt > 0 ? shownAt - lastKeyAt : -1.0);
     return 0;
 }
