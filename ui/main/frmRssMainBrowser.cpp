@@ -221,10 +221,11 @@ void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage, TArticl
         NewBrowserPage();
     for (int i = 0; i < 3; ++i)
         EndWaitCursor();
-    TReadingChannel* channel = RssTree->ChannelOf(index);
-    if (!channel || TChannelItemModel::KindOf(index) != TChannelItemModel::TRowKind::Article)
+    // An article row of its channel or of a view.
+    const auto [channel, article] = TreeItems->ArticleOf(index);
+    if (!channel)
         return;
-    const int article = index.row();
+    NoteViewPlace(index);
 
     const QString url = QString::fromStdString(UnescapeAmpersands(channel->Channel().Article(article)->Link()));
     BeginWaitCursor();

@@ -42,6 +42,7 @@ void TfRssMain::ConnectReadingCommands()
     connect(RssTree, &TRssTree::RowOpenRequested, this, &TfRssMain::OpenRowFromTree);
     connect(FilterBar, &TTreeFilterBar::Toggled, AcFilter, &QAction::setChecked);
     connect(FilterBar, &TTreeFilterBar::Applied, this, &TfRssMain::UpdateActionStates);
+    ConnectArticleSearch();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -101,6 +102,8 @@ void TfRssMain::AcMarkAllReadExecute()
 
 void TfRssMain::AcNextUnreadExecute(bool forward)
 {
+    if (NextUnreadInView(forward))
+        return;
     const QModelIndex next = NextUnreadIndex(*RssTree, RssTree->currentIndex(), forward);
     if (!next.isValid())
         return;
