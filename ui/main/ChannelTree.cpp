@@ -358,6 +358,10 @@ void TRssTree::mousePressEvent(QMouseEvent* event)
         return;
     }
     FPressedFolder = event->button() == Qt::LeftButton && isKind(pressed, TRowKind::Folder) ? pressed : QModelIndex();
+    // Qt drops a press while an opening or closing row still slides: a click that comes
+    // so soon after the keyboard or another click opened a row is taken all the same.
+    if (state() == AnimatingState)
+        setState(NoState);
     QTreeView::mousePressEvent(event);
 }
 
