@@ -608,16 +608,16 @@ QVariant TChannelItemModel::viewData(TViewKind kind, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (kind) {
-        case TViewKind::Unread: return QStringLiteral("Nepřečtené");
-        case TViewKind::Starred: return QStringLiteral("S hvězdičkou");
-        case TViewKind::Search: return QStringLiteral("Výsledky hledání");
+        case TViewKind::Unread: return tr("Unread");
+        case TViewKind::Starred: return tr("Starred");
+        case TViewKind::Search: return tr("Search results");
         }
         return {};
     case Qt::ToolTipRole:
         switch (kind) {
-        case TViewKind::Unread: return QStringLiteral("Nové a nepřečtené články všech kanálů, nejnovější nahoře");
-        case TViewKind::Starred: return QStringLiteral("Články označené hvězdičkou, nejnovější nahoře");
-        case TViewKind::Search: return QStringLiteral("Články, jejichž název nebo text obsahuje hledaná slova, nejnovější nahoře");
+        case TViewKind::Unread: return tr("New and unread articles of every channel, newest first");
+        case TViewKind::Starred: return tr("Articles marked with a star, newest first");
+        case TViewKind::Search: return tr("Articles whose title or text holds the words searched for, newest first");
         }
         return {};
     case NewCountRole: return FViews->Counts(kind).New;

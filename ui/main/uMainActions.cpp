@@ -1,5 +1,7 @@
 #include "ui/main/uMainActions.h"
 
+#include <QCoreApplication>
+
 const std::vector<TActionDef>& MainActionDefs()
 {
     using I = TToolImage;
@@ -35,8 +37,9 @@ const std::vector<TActionDef>& MainActionDefs()
          QStringLiteral("Předchozí nepřečtený|Otevře předchozí nový nebo nepřečtený článek"), std::nullopt},
         {"AcFilter", QStringLiteral("Filtr"), QStringLiteral("Filtr|Zobrazit jen nepřečtené nebo hledané články"), I::Filter},
         {"AcFind", QStringLiteral("Hledat"), QStringLiteral("Hledat|Hledat v názvech článků"), std::nullopt},
-        {"AcFindInArticles", QStringLiteral("Hledat v článcích"),
-         QStringLiteral("Hledat v článcích|Najde články všech kanálů, v jejichž názvu nebo textu jsou hledaná slova"),
+        {"AcFindInArticles", QCoreApplication::translate("MainActions", "Find in articles"),
+         QCoreApplication::translate("MainActions", "Find in articles|Finds the articles of every channel whose "
+                                                    "title or text holds the words searched for"),
          std::nullopt},
         {"AcFocusAddress", QStringLiteral("Adresa"), QStringLiteral("Adresa|Přejít do adresního řádku"), std::nullopt},
         {"AcNewPage", QStringLiteral("Nová stránka"), QStringLiteral("Nová stránka|Otevřít novou stránku"), std::nullopt},
