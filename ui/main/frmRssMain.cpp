@@ -15,6 +15,7 @@
 #include "ui/main/uPageDownloads.h"
 #include "ui/main/uImageLists.h"
 #include "ui/main/uMainActions.h"
+#include "ui/main/uNextArticle.h"
 #include "ui/main/uOwnPageContent.h"
 #include "ui/browser/uOwnPages.h"
 #include "ui/main/uQueueGauge.h"

@@ -44,6 +44,7 @@ class TArticleKeys;
 enum class TArticleKey;
 class TArticleSearching;
 class TBackgroundSave;
+class TNextArticle;
 class TDesktop;
 class TData;
 class TDownloadQueue;
@@ -544,11 +545,6 @@ private:
     void ConnectArticleSearch();
     void EndArticleSearch();
     void ShowSearchResults(const QString& text, const TSearchResult& result);
-    // N and P inside a view: true when the current row (or the article last opened from a
-    // view, while no row is current) is in one; the next unread article of that view opens.
-    bool NextUnreadInView(bool forward);
-    // An article opened from a view marks its place there for N and P.
-    void NoteViewPlace(const QModelIndex& index);
     TArticleSearching* FSearching = nullptr; // the index, its worker, the search running
     // Opens an article row; from the keyboard the focus stays in the tree.
     void OpenRowFromTree(const QModelIndex& index);
@@ -573,6 +569,8 @@ private:
     TOpenedArticle FOpenedArticle;
     std::string FKeptUnreadLink;
     std::unique_ptr<TArticleContentPages> FArticlePages;
+    // Where N and P go (a view's list or the channels).
+    std::unique_ptr<TNextArticle> FNextArticle;
     TArticleKeys* FArticleKeys = nullptr;
 
     // Folder commands (frmRssMainFolders.cpp).

@@ -13,6 +13,7 @@
 #include "ui/main/uArticleContentPage.h"
 #include "ui/main/uChannelPage.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uNextArticle.h"
 
 #include <QAction>
 #include <QLabel>
@@ -225,7 +226,7 @@ void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage, TArticl
     const auto [channel, article] = TreeItems->ArticleOf(index);
     if (!channel)
         return;
-    NoteViewPlace(index);
+    FNextArticle->NoteOpened(index);
 
     const QString url = QString::fromStdString(UnescapeAmpersands(channel->Channel().Article(article)->Link()));
     BeginWaitCursor();

@@ -11,6 +11,7 @@
 #include "ui/main/uLocalPages.h"
 #include "ui/main/uOwnPageContent.h"
 #include "ui/main/uSyncRunner.h"
+#include "ui/main/uNextArticle.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 
@@ -102,14 +103,17 @@ void TfRssMain::AcMarkAllReadExecute()
 
 void TfRssMain::AcNextUnreadExecute(bool forward)
 {
-    if (NextUnreadInView(forward))
-        return;
-    const QModelIndex next = NextUnreadIndex(*RssTree, RssTree->currentIndex(), forward);
+    const TNextArticle::TChoice choice = FNextArticle->Choose(RssTree->currentIndex(), forward);
+    const QModelIndex next = choice.Row;
     if (!next.isValid())
         return;
-    const TReadingChannel& channel = *RssTree->ChannelOf(next);
-    RssTree->RevealNode(channel);
-    RssTree->expand(RssTree->IndexOf(channel));
+    if (choice.View) {
+        RssTree->expand(TreeItems->IndexOfView(*choice.View));
+    } else {
+        const TReadingChannel& channel = *RssTree->ChannelOf(next);
+        RssTree->RevealNode(channel);
+        RssTree->expand(RssTree->IndexOf(channel));
+    }
     RssTree->setFocus(Qt::ShortcutFocusReason);
     // The focus stays in the tree, as when the arrow keys open an article.
     RssTree->SetCurrentQuietly(next, false);

@@ -18,6 +18,7 @@
 #include "reading/uArticleViews.h"
 #include "reading/uSearchIndexer.h"
 #include "reading/uSearchRunner.h"
+#include "ui/main/uNextArticle.h"
 #include "ui/main/uTreeFilter.h"
 
 #include <QAction>
@@ -101,9 +102,6 @@ public:
     QTimer Rerun;
     bool Indexing = false;
     QString Text; // the search asked for last
-    // The article last opened from a view.
-    std::optional<TViewKind> PlaceView;
-    TViewEntry Place;
 
 private:
     TReadingModel& FModel;
@@ -115,6 +113,7 @@ void TfRssMain::CreateArticleViews()
     Views = new TArticleViews(*Reading, TreeItems);
     Views->setObjectName("Views");
     TreeItems->SetViews(Views);
+    FNextArticle = std::make_unique<TNextArticle>(*TreeItems);
     FSearching = new TArticleSearching(*Reading, this);
 }
 
@@ -253,53 +252,4 @@ void TfRssMain::ShowSearchResults(const QString& text, const TSearchResult& resu
                            channel->Channel().Article(article)});
     }
     Views->SetSearchResults(std::move(entries));
-}
-
-// ---------------------------------------------------------------------------------------
-// N and P in a view
-
-void TfRssMain::NoteViewPlace(const QModelIndex& index)
-{
-    const std::optional<TViewKind> view = TreeItems->ViewOf(index.parent());
-    if (!view || TChannelItemModel::KindOf(index) != TChannelItemModel::TRowKind::ViewArticle) {
-        FSearching->PlaceView.reset();
-        return;
-    }
-    FSearching->PlaceView = view;
-    FSearching->Place = Views->Entries(*view).at(static_cast<size_t>(index.row()));
-}
-
-bool TfRssMain::NextUnreadInView(bool forward)
-{
-    const QModelIndex current = RssTree->currentIndex();
-    std::optional<TViewKind> view;
-    std::optional<TViewEntry> from;
-    if (current.isValid()) {
-        view = TreeItems->ViewOf(current);
-        if (!view && TChannelItemModel::KindOf(current) == TChannelItemModel::TRowKind::ViewArticle) {
-            view = TreeItems->ViewOf(current.parent());
-            from = Views->Entries(*view).at(static_cast<size_t>(current.row()));
-        }
-    } else if (FSearching->PlaceView) {
-        view = FSearching->PlaceView;
-        from = FSearching->Place;
-    }
-    if (!view)
-        return false;
-    const QModelIndex viewRow = TreeItems->IndexOfView(*view);
-    if (!viewRow.isValid())
-        return false;
-    Views->Flush();
-    RssTree->expand(viewRow);
-    Views->SetListed(*view, true);
-    const int row = Views->NextUnreadRow(*view, from, forward);
-    if (row < 0)
-        return true; // nothing more in this view
-    const QModelIndex next = TreeItems->index(row, 0, viewRow);
-    RssTree->setFocus(Qt::ShortcutFocusReason);
-    RssTree->SetCurrentQuietly(next, false);
-    RssTree->scrollTo(next);
-    OpenArticleRow(next, false);
-    UpdateActionStates();
-    return true;
 }
