@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -114,7 +115,7 @@ void BM_OneChannelRefreshedWithThreeNew(benchmark::State& state)
                                          "", asNew)
                         ->SetDate(1'766'000'000 + i);
             },
-            MaxShownArticles);
+            std::numeric_limits<int>::max());
         listed.Views().Flush();
     }
 }

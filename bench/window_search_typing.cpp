@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <ctime>
 
 using namespace benchcorpus;
@@ -182,7 +183,7 @@ int main(int argc, char** argv)
                     c.Article(i)->SetStatus(i % 2 ? asUnread : asNew);
                 c.Article(2)->SetStarred(true);
             },
-            MaxShownArticles);
+            std::numeric_limits<int>::max());
         waitFor([] { return false; }, 1000);
         window.grab().save(shot);
     }
