@@ -1,111 +1,12 @@
 #include "reading/uArticleText.h"
 
 #include "reading/uReadingFilter.h"
-#include "store/uHtmlAllowlist.h"
-#include "store/uXml.h"
-
-#include <libxml/HTMLparser.h>
-
 #include <QList>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <memory>
-
-namespace {
-
-// Elements inside a line of text: their text runs on with what stands around them.
-bool isInlineElement(std::string_view name)
-{
-    static constexpr std::array<std::string_view, 31> inlineElements = {
-        "a",     "abbr", "b",      "bdi",    "bdo", "big", "cite", "code", "data", "del", "dfn",
-        "em",    "font", "i",      "ins",    "kbd", "mark", "q",   "s",    "samp", "small",
-        "span",  "strike", "strong", "sub",  "sup", "time", "tt",  "u",    "var",  "wbr"};
-    return std::find(inlineElements.begin(), inlineElements.end(), name) != inlineElements.end();
-}
-
-std::string lowered(const xmlChar* name)
-{
-    std::string text = name ? reinterpret_cast<const char*>(name) : "";
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// What the parser's events leave of the description: the shown text.
-struct TTextCollector {
-    std::string Text;
-    int DroppedDepth = 0; // open elements whose content the page drops
-
-    void Separate()
-    {
-        if (!Text.empty() && Text.back() != ' ')
-            Text += ' ';
-    }
-
-    static TTextCollector& of(void* context) { return *static_cast<TTextCollector*>(context); }
-
-    static void startElement(void* context, const xmlChar* name, const xmlChar**)
-    {
-        TTextCollector& collector = of(context);
-        const std::string element = lowered(name);
-        // The parser ends every element it starts, void ones at once.
-        if (collector.DroppedDepth > 0 || html_allowlist::ElementRule(element) == html_allowlist::TElementRule::Drop) {
-            ++collector.DroppedDepth;
-            return;
-        }
-        if (!isInlineElement(element))
-            collector.Separate();
-    }
-
-    static void endElement(void* context, const xmlChar* name)
-    {
-        TTextCollector& collector = of(context);
-        if (collector.DroppedDepth > 0) {
-            --collector.DroppedDepth;
-            return;
-        }
-        if (!isInlineElement(lowered(name)))
-            collector.Separate();
-    }
-
-    static void characters(void* context, const xmlChar* text, int length)
-    {
-        TTextCollector& collector = of(context);
-        if (collector.DroppedDepth == 0)
-            collector.Text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-    }
-};
-
-struct PushParserDeleter {
-    void operator()(htmlParserCtxt* context) const { htmlFreeParserCtxt(context); }
-};
-
-} // namespace
-
-std::string DescriptionText(std::string_view html)
-{
-    if (html.find_first_of("<&") == std::string_view::npos)
-        return std::string(html);
-    xml::InitializeLibrary();
-    htmlSAXHandler handler{};
-    handler.startElement = &TTextCollector::startElement;
-    handler.endElement = &TTextCollector::endElement;
-    handler.characters = &TTextCollector::characters;
-    handler.cdataBlock = &TTextCollector::characters;
-    handler.ignorableWhitespace = &TTextCollector::characters;
-    TTextCollector collector;
-    std::unique_ptr<htmlParserCtxt, PushParserDeleter> context(
-        htmlCreatePushParserCtxt(&handler, &collector, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8));
-    if (!context)
-        return std::string(html);
-    htmlCtxtUseOptions(context.get(), HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
-    htmlParseChunk(context.get(), html.data(), static_cast<int>(html.size()), 1);
-    while (!collector.Text.empty() && collector.Text.back() == ' ')
-        collector.Text.pop_back();
-    return std::move(collector.Text);
-}
 
 namespace {
 

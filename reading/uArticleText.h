@@ -1,7 +1,8 @@
 #pragma once
-// The words a reader sees in an article: the text of its HTML description (markup gone,
-// character references decoded, nothing of what the channel page drops), and that text
+// The words a reader sees in an article (the text of its description, DescriptionText),
 // split into the folded words that search compares.
+
+#include "store/uDescriptionText.h" // DescriptionText
 
 #include <QString>
 
@@ -10,13 +11,6 @@
 #include <utility>
 #include <string_view>
 #include <vector>
-
-// The text a description shows on the channel page (UTF-8): tags and comments removed,
-// references decoded, the content of elements the page drops whole (scripts, styles,
-// frames, forms ...) left out. Block elements and line breaks become a space, so words
-// in separate paragraphs stay apart; inline elements join their text ("<b>Pra</b>ha"
-// reads "Praha").
-std::string DescriptionText(std::string_view html);
 
 // The words of a text as search compares them: folded (case and diacritics, as
 // FoldedForSearch folds) and cut at every character that is neither a letter nor a digit,

@@ -58,7 +58,7 @@ QString FoldedForSearch(const QString& text)
 }
 
 TReadingFilter::TReadingFilter(TArticleChoice choice, const QString& text)
-    : FChoice(choice), FFoldedText(FoldedForSearch(text.trimmed()))
+    : FChoice(choice), FFoldedText(FoldedForSearch(text.trimmed())), FFoldedUtf8(FFoldedText.toStdString())
 {
 }
 
@@ -77,7 +77,13 @@ bool admitsStatus(TArticleChoice choice, TArticleStatus status)
 
 bool TReadingFilter::Admits(const TXMLArticle& article) const
 {
-    if (!admitsStatus(FChoice, article.Status()))
-        return false;
-    return FFoldedText.isEmpty() || FoldedForSearch(QString::fromStdString(article.Title())).contains(FFoldedText);
+    return Admits(article, FFoldedUtf8.empty() ? std::string()
+                                               : FoldedForSearch(QString::fromStdString(article.Title())).toStdString());
+}
+
+bool TReadingFilter::Admits(const TXMLArticle& article, std::string_view foldedTitle) const
+{
+    // UTF-8 is searched byte by byte: a whole character's bytes never match inside another's.
+    return admitsStatus(FChoice, article.Status())
+        && (FFoldedUtf8.empty() || foldedTitle.find(FFoldedUtf8) != std::string_view::npos);
 }

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 // Text folded for searching: case folded, diacritics dropped ("Český" -> "cesky").
 QString FoldedForSearch(const QString& text);
 
@@ -23,8 +26,11 @@ public:
     // False when it admits every article (all of them, no search text).
     bool IsActive() const { return FChoice != TArticleChoice::All || !FFoldedText.isEmpty(); }
     bool Admits(const TXMLArticle& article) const;
+    // The same for an article whose title is given folded already, as UTF-8.
+    bool Admits(const TXMLArticle& article, std::string_view foldedTitle) const;
 
 private:
     TArticleChoice FChoice = TArticleChoice::All;
     QString FFoldedText;
+    std::string FFoldedUtf8;
 };

@@ -581,8 +581,10 @@ bool TReadingModel::evaluateFilter(TReadingChannel& channel) const
         return before != channel.FMatches;
     }
     bool any = false;
+    const bool byText = !FFilter.FoldedText().isEmpty();
     for (int i = 0; i < channel.FShown; ++i)
-        if (FFilter.Admits(*channel.FChannel->Article(i)))
+        if (FFilter.Admits(*channel.FChannel->Article(i),
+                           byText ? channel.FFoldedTitles.Of(*channel.FChannel, i) : std::string_view()))
             matches[static_cast<size_t>(i)] = any = true;
     channel.FMatches = any;
     return before != channel.FMatches;

@@ -6,6 +6,7 @@
 // A folder's children are its sub-folders first, then its channels, each in their order;
 // Row() is a node's position among them.
 
+#include "reading/uFoldedTitles.h"
 #include "store/tpChannel.h"
 
 #include <cstdint>
@@ -115,6 +116,7 @@ private:
     std::string FAnnouncedRssLink;
     bool FMatches = true;
     std::vector<bool> FArticleMatches; // [i]: the filter admits shown article i
+    TFoldedTitles FFoldedTitles;       // the titles as the filter compares them
 };
 
 class TReadingFolder : public TReadingNode {

@@ -590,6 +590,14 @@ Otevřít ho?</translation>
         <source>Reload page|Reload the page</source>
         <translation>Aktualizovat |Aktualizovat stránku</translation>
     </message>
+    <message>
+        <source>Find in articles</source>
+        <translation>Hledat v článcích</translation>
+    </message>
+    <message>
+        <source>Find in articles|Finds the articles of every channel whose title or text holds the words searched for</source>
+        <translation>Hledat v článcích|Najde články všech kanálů, v jejichž názvu nebo textu jsou hledaná slova</translation>
+    </message>
 </context>
 <context>
     <name>OfflinePage</name>
@@ -873,6 +881,33 @@ Otevřít ho?</translation>
     </message>
 </context>
 <context>
+    <name>TChannelItemModel</name>
+    <message>
+        <source>Unread</source>
+        <translation>Nepřečtené</translation>
+    </message>
+    <message>
+        <source>Starred</source>
+        <translation>S hvězdičkou</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>Výsledky hledání</translation>
+    </message>
+    <message>
+        <source>New and unread articles of every channel, newest first</source>
+        <translation>Nové a nepřečtené články všech kanálů, nejnovější nahoře</translation>
+    </message>
+    <message>
+        <source>Articles marked with a star, newest first</source>
+        <translation>Články označené hvězdičkou, nejnovější nahoře</translation>
+    </message>
+    <message>
+        <source>Articles whose title or text holds the words searched for, newest first</source>
+        <translation>Články, jejichž název nebo text obsahuje hledaná slova, nejnovější nahoře</translation>
+    </message>
+</context>
+<context>
     <name>TFeedProbe</name>
     <message>
         <source>The address is not valid.</source>
@@ -1015,8 +1050,8 @@ Otevřít ho?</translation>
         <translation>Zobrazit</translation>
     </message>
     <message>
-        <source>Find in the titles of articles</source>
-        <translation>Hledat v názvech článků</translation>
+        <source>Find in articles</source>
+        <translation>Hledat v článcích</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-// Article search: the text of descriptions, the folded words, and queries over a small
+// Article search: the folded words of texts, and queries over a small
 // index of two channels, also after a channel changes or goes.
 #include "reading/uArticleSearch.h"
 #include "reading/uArticleText.h"
@@ -16,28 +16,6 @@
 #include <vector>
 
 namespace {
-
-TEST(DescriptionText, ShowsWhatThePageShows)
-{
-    const struct {
-        const char* html;
-        const char* text;
-    } cases[] = {
-        {"plain text, no markup", "plain text, no markup"},
-        {"<p>first</p><p>second</p>", "first second"},
-        {"line<br>break", "line break"},
-        {"<b>Pra</b>ha a <a href=\"http://x.cz/\">odkaz</a>", "Praha a odkaz"},
-        {"AT&amp;T &lt;b&gt; &#269;&#x159;", "AT&T <b> čř"},
-        {"before<script>var secret = 1;</script>after", "beforeafter"},
-        {"<style>p { color: red }</style><form><input value=\"x\">hidden<p>too</p></form>shown", "shown"},
-        {"<!-- note -->word<img src=\"http://x.cz/a.png\" alt=\"alt text\">", "word"},
-        {"<iframe src=\"http://x.cz/\">frame text</iframe><noscript>no</noscript>kept", "kept"},
-        {"unclosed <i>tag", "unclosed tag"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DescriptionText(c.html), c.text) << c.html;
-}
 
 std::vector<std::string> wordsOf(const QString& text)
 {

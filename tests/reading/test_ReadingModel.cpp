@@ -530,3 +530,34 @@ TEST(ReadingFilter, FoldedForSearchDropsCaseAndDiacritics)
     EXPECT_TRUE(TReadingFilter(TArticleChoice::All, QStringLiteral("   ")).FoldedText().isEmpty());
     EXPECT_FALSE(TReadingFilter(TArticleChoice::All, QStringLiteral("   ")).IsActive());
 }
+
+TEST(ReadingFilter, TitlesKeptFoldedFollowNewAndReplacedArticles)
+{
+    TReadingModel model;
+    model.AddChannel(Feed("cz"));
+    TReadingChannel& cz = ch(model, "cz");
+    model.ChangeArticles(cz, [](TXMLChannel& c) { c.AddArticle("Český jazyk", "cz/0", "", asRead); }, 1);
+    model.SetFilter(TReadingFilter(TArticleChoice::All, "CESKY"));
+    ASSERT_TRUE(cz.ArticleMatches(0));
+
+    // A new article at the top moves the folded one down a place.
+    model.ChangeArticles(cz, [](TXMLChannel& c) { c.InsertArticle(0, "Slovenský jazyk", "cz/1", "", asNew); }, 2);
+    model.SetFilter(TReadingFilter(TArticleChoice::All, "slovensky"));
+    EXPECT_TRUE(cz.ArticleMatches(0));
+    EXPECT_FALSE(cz.ArticleMatches(1));
+    model.SetFilter(TReadingFilter(TArticleChoice::All, "český"));
+    EXPECT_FALSE(cz.ArticleMatches(0));
+    EXPECT_TRUE(cz.ArticleMatches(1));
+
+    // Every article replaced by others with other titles at the same places.
+    model.ChangeArticles(cz, [](TXMLChannel& c) {
+        c.ClearArticles();
+        c.AddArticle("Polský den", "cz/2", "", asNew);
+        c.AddArticle("Ještě jeden", "cz/3", "", asNew);
+    }, 2);
+    model.SetFilter(TReadingFilter(TArticleChoice::All, "jazyk"));
+    EXPECT_FALSE(model.Shows(cz));
+    model.SetFilter(TReadingFilter(TArticleChoice::All, "JESTE"));
+    EXPECT_FALSE(cz.ArticleMatches(0));
+    EXPECT_TRUE(cz.ArticleMatches(1));
+}

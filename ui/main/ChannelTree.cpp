@@ -358,6 +358,10 @@ void TRssTree::mousePressEvent(QMouseEvent* event)
         return;
     }
     FPressedFolder = event->button() == Qt::LeftButton && isKind(pressed, TRowKind::Folder) ? pressed : QModelIndex();
+    // Qt drops a press while an opening or closing row still slides: a click that comes
+    // so soon after the keyboard or another click opened a row is taken all the same.
+    if (state() == AnimatingState)
+        setState(NoState);
     QTreeView::mousePressEvent(event);
 }
 
@@ -394,7 +398,7 @@ void TRssTree::keyPressEvent(QKeyEvent* event)
         if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
             if (const QModelIndex current = currentIndex(); current.isValid()) {
                 // A folder or channel row opens or closes; an article row opens its article.
-                if (isKind(current, TRowKind::Article))
+                if (isKind(current, TRowKind::Article) || isKind(current, TRowKind::ViewArticle))
                     emit RowOpenRequested(current);
                 else
                     setExpanded(current, !isExpanded(current));
@@ -425,9 +429,13 @@ void TRssTree::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void TRssTree::expandFocusedRow(const QModelIndex& now, const QModelIndex& before)
 {
-    if (!isKind(now, TRowKind::Channel))
+    // A view's row opens as a channel's does.
+    const auto listsArticles = [](const QModelIndex& index) {
+        return isKind(index, TRowKind::Channel) || isKind(index, TRowKind::View);
+    };
+    if (!listsArticles(now))
         return;
-    if (isKind(before, TRowKind::Channel) && before != now && isExpanded(before))
+    if (listsArticles(before) && before != now && isExpanded(before))
         collapse(before);
     expand(now);
 }

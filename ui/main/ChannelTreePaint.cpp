@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <qdrawutil.h>
 
+#include <cmath>
+
 namespace {
 
 // Writes text with the top of its line at (x, top), as a row's texts are placed.
@@ -27,7 +29,8 @@ QSize TRssTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 {
     const TRowMetrics metrics = FTree->Metrics();
     switch (TChannelItemModel::KindOf(index)) {
-    case TChannelItemModel::TRowKind::Folder: return {option.rect.width(), metrics.FolderRowHeight()};
+    case TChannelItemModel::TRowKind::Folder:
+    case TChannelItemModel::TRowKind::View: return {option.rect.width(), metrics.FolderRowHeight()};
     case TChannelItemModel::TRowKind::Channel: return {option.rect.width(), metrics.ChannelRowHeight};
     default: return {option.rect.width(), metrics.ArticleRowHeight};
     }
@@ -43,9 +46,44 @@ void TRssTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     switch (TChannelItemModel::KindOf(index)) {
     case TChannelItemModel::TRowKind::Folder: paintFolderRow(painter, option, index); break;
     case TChannelItemModel::TRowKind::Channel: paintChannelRow(painter, option, index); break;
-    case TChannelItemModel::TRowKind::Article: paintArticleRow(painter, option, index); break;
+    case TChannelItemModel::TRowKind::Article:
+    case TChannelItemModel::TRowKind::ViewArticle: paintArticleRow(painter, option, index); break;
+    case TChannelItemModel::TRowKind::View: paintFolderRow(painter, option, index); break;
     }
     painter->restore();
+}
+
+void TRssTreeDelegate::paintViewIcon(QPainter* painter, const QRect& r, TViewKind view) const
+{
+    painter->save();
+    paintViewGlyph(painter, r, view);
+    painter->restore();
+}
+
+void TRssTreeDelegate::paintViewGlyph(QPainter* painter, const QRect& r, TViewKind view) const
+{
+    switch (view) {
+    case TViewKind::Unread: painter->drawPixmap(r.topLeft(), FTree->Icons().NewMark); return;
+    case TViewKind::Starred: {
+        // A five-pointed star in gold.
+        QPolygonF star;
+        const QPointF centre = QRectF(r).center();
+        for (int i = 0; i < 10; ++i) {
+            const double radius = i % 2 == 0 ? 7.5 : 3.2;
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            star << centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        }
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QColor(0x9A, 0x6B, 0x00));
+        painter->setBrush(QColor(0xF2, 0xC0, 0x1E));
+        painter->drawPolygon(star);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        return;
+    }
+    case TViewKind::Search:
+        FTree->style()->standardIcon(QStyle::SP_FileDialogContentsView).paint(painter, r);
+        return;
+    }
 }
 
 void TRssTreeDelegate::paintCount(QPainter* painter, int x, int top, const QString& title, int count)
@@ -77,11 +115,14 @@ void TRssTreeDelegate::paintFolderRow(QPainter* painter, const QStyleOptionViewI
     painter->setBrush(painter->pen().color());
     painter->drawPolygon(arrow);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    const QIcon folderIcon = FTree->style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
-    folderIcon.paint(painter, QRect(r.left() + 14, middle - 8, 16, 16));
+    const QRect iconRect(r.left() + 14, middle - 8, 16, 16);
+    if (const std::optional<TViewKind> view = FTree->Items().ViewOf(index))
+        paintViewIcon(painter, iconRect, *view);
+    else
+        FTree->style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon).paint(painter, iconRect);
     // A synced account's folder whose last sync failed carries the failure lamp on its picture.
     if (static_cast<TChannelLamp>(index.data(TChannelItemModel::LampRole).toInt()) == TChannelLamp::Failed)
-        painter->drawPixmap(r.left() + 14, middle - 8, ChannelLamp(FTree->Icons(), TChannelLamp::Failed));
+        painter->drawPixmap(iconRect.topLeft(), ChannelLamp(FTree->Icons(), TChannelLamp::Failed));
 
     painter->setFont(FTree->RowFont(true, false));
     const QString name = index.data(Qt::DisplayRole).toString();
@@ -139,8 +180,23 @@ void TRssTreeDelegate::paintArticleRow(QPainter* painter, const QStyleOptionView
     const int right = paintArticleDateAndStar(painter, option, index);
     painter->setFont(FTree->RowFont(status == asNew, hot));
     painter->setPen(option.palette.color(QPalette::Text));
-    const QString title = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                            std::max(right - (r.left() + 20), 0));
+    QString title = index.data(Qt::DisplayRole).toString();
+    int titleEnd = right;
+    // An article in a view names its channel before the date (at most a third of the row),
+    // its title cut short before it where the row is narrow.
+    if (const QString channel = index.data(TChannelItemModel::ChannelNameRole).toString(); !channel.isEmpty()) {
+        painter->save();
+        painter->setFont(FTree->RowFont(false, false));
+        painter->setPen(option.palette.color(QPalette::PlaceholderText));
+        const QFontMetrics small = painter->fontMetrics();
+        const int room = right - 4 - (r.left() + 20);
+        const QString name = small.elidedText(channel, Qt::ElideRight, std::max(room / 3, 0));
+        const int nameWidth = small.horizontalAdvance(name);
+        drawTextAt(painter, right - 4 - nameWidth, r.top() + 1, name);
+        painter->restore();
+        titleEnd = right - 4 - nameWidth - 8;
+    }
+    title = painter->fontMetrics().elidedText(title, Qt::ElideRight, std::max(titleEnd - (r.left() + 20), 0));
     drawTextAt(painter, r.left() + 20, r.top() + 1, title);
 
     // The row the keyboard is on shows a focus frame, so that N, P and the arrows can be followed.

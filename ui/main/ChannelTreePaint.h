@@ -5,7 +5,10 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <cstdint>
+
 class TRssTree;
+enum class TViewKind : std::uint8_t;
 
 class TRssTreeDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -31,6 +34,8 @@ private:
     // where the room left of them ends.
     int paintArticleDateAndStar(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // Draws "(n)" after a title drawn at x in the painter's font, when n is not 0.
+    void paintViewIcon(QPainter* painter, const QRect& r, TViewKind view) const;
+    void paintViewGlyph(QPainter* painter, const QRect& r, TViewKind view) const;
     static void paintCount(QPainter* painter, int x, int top, const QString& title, int count);
 
     TRssTree* FTree;

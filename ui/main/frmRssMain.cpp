@@ -15,6 +15,7 @@
 #include "ui/main/uPageDownloads.h"
 #include "ui/main/uImageLists.h"
 #include "ui/main/uMainActions.h"
+#include "ui/main/uNextArticle.h"
 #include "ui/main/uOwnPageContent.h"
 #include "ui/browser/uOwnPages.h"
 #include "ui/main/uQueueGauge.h"
@@ -110,6 +111,7 @@ TfRssMain::~TfRssMain()
     // FormDestroy: no more dropped links; the loader pool abandons its downloads. Nothing
     // is saved here: a run that ends without the close (a second instance) keeps no state.
     UnregisterDropTarget();
+    EndArticleSearch();
     FLoaders.reset();
     ReleasePages();
     FOwnPages.reset();
@@ -141,6 +143,7 @@ void TfRssMain::createActions()
         {"AcMarkChannelRead", &TfRssMain::AcMarkChannelRead}, {"AcMarkAllRead", &TfRssMain::AcMarkAllRead},
         {"AcNextUnread", &TfRssMain::AcNextUnread}, {"AcPreviousUnread", &TfRssMain::AcPreviousUnread},
         {"AcFilter", &TfRssMain::AcFilter}, {"AcFind", &TfRssMain::AcFind},
+        {"AcFindInArticles", &TfRssMain::AcFindInArticles},
         {"AcFocusAddress", &TfRssMain::AcFocusAddress},
         {"AcNewPage", &TfRssMain::AcNewPage}, {"AcClosePage", &TfRssMain::AcClosePage},
         {"AcNextPage", &TfRssMain::AcNextPage},
@@ -215,6 +218,7 @@ void TfRssMain::createTreePanel()
     Reading->setObjectName("Reading");
     TreeItems = new TChannelItemModel(*Reading, this);
     TreeItems->setObjectName("TreeItems");
+    CreateArticleViews();
     RssTree = new TRssTree(*TreeItems, TreePanel);
     // The filter bar above the tree: hidden until the filter command shows it.
     FilterBar = new TTreeFilterBar(RssTree, TreePanel);
@@ -541,6 +545,7 @@ void TfRssMain::FinishChannelLoad()
     }
     Reading->ApplyFolderRecords(FDesktop.Folders());
     StartSync();
+    StartArticleIndex();
     TakeOverCarriedLinks();
     // A synced account brings its channels: no offer of recommended ones then.
     FirstRunPending = Reading->ChannelCount() == 0 && !SyncRunner->Configured();

@@ -42,7 +42,9 @@ class TAboutForm;
 class TArticleContentPages;
 class TArticleKeys;
 enum class TArticleKey;
+class TArticleSearching;
 class TBackgroundSave;
+class TNextArticle;
 class TDesktop;
 class TData;
 class TDownloadQueue;
@@ -63,6 +65,7 @@ class TSyncRunner;
 class TToolbarFit;
 class TTreeSplitter;
 struct TRestoredPlacement;
+struct TSearchResult;
 struct TFrameMargins;
 
 namespace support {
@@ -94,6 +97,8 @@ public:
     // The folders and channels the window shows, the tree is a view of.
     TReadingModel* Reading = nullptr;
     TChannelItemModel* TreeItems = nullptr;
+    // The views above the channels: unread, starred, search results.
+    TArticleViews* Views = nullptr;
     // Merges received into channel id, or adds it as a new channel (id -1) to `into` (the
     // folder its FolderPath names when none); returns the channel (none when received is
     // empty). A channel with new articles is opened in the tree.
@@ -130,6 +135,16 @@ public:
     void AcNextUnreadExecute(bool forward);
     // The filter bar: shown with the focus in its search text, or closed and cleared.
     void AcFilterExecute(bool show);
+
+    // ---- article views and search (frmRssMainViews.cpp) ----
+    // The search index takes every channel (on its worker, one channel at a time).
+    void StartArticleIndex();
+    // Ctrl+Shift+F: the filter bar's search text with the results opened at the top.
+    void AcFindInArticlesExecute();
+    // The article search for the filter bar's text; the results view goes with an empty one.
+    void SearchArticles(const QString& text);
+    // Whether the search index holds every channel as it is now.
+    bool ArticleIndexComplete() const;
     void AcFocusAddressExecute();
     void AcNewPageExecute();
     // Ctrl+Tab, Ctrl+Shift+Tab: the page step tabs away, round the ends.
@@ -421,6 +436,7 @@ public:
     QAction* AcPreviousUnread = nullptr;
     QAction* AcFilter = nullptr; // the filter bar shown or hidden
     QAction* AcFind = nullptr;   // the filter bar shown with the focus in its search text
+    QAction* AcFindInArticles = nullptr; // the same, the search's results in view
     QAction* AcFocusAddress = nullptr;
     QAction* AcNewPage = nullptr;
     QAction* AcClosePage = nullptr; // the page in view (Ctrl+W)
@@ -525,6 +541,11 @@ private:
 
     // Reading commands, counts, filter and pages by keyboard (frmRssMainReading.cpp).
     void ConnectReadingCommands();
+    void CreateArticleViews();
+    void ConnectArticleSearch();
+    void EndArticleSearch();
+    void ShowSearchResults(const QString& text, const TSearchResult& result);
+    TArticleSearching* FSearching = nullptr; // the index, its worker, the search running
     // Opens an article row; from the keyboard the focus stays in the tree.
     void OpenRowFromTree(const QModelIndex& index);
 
@@ -548,6 +569,8 @@ private:
     TOpenedArticle FOpenedArticle;
     std::string FKeptUnreadLink;
     std::unique_ptr<TArticleContentPages> FArticlePages;
+    // Where N and P go (a view's list or the channels).
+    std::unique_ptr<TNextArticle> FNextArticle;
     TArticleKeys* FArticleKeys = nullptr;
 
     // Folder commands (frmRssMainFolders.cpp).

@@ -13,6 +13,7 @@
 #include "ui/main/uArticleContentPage.h"
 #include "ui/main/uChannelPage.h"
 #include "ui/main/uErrorDisplay.h"
+#include "ui/main/uNextArticle.h"
 
 #include <QAction>
 #include <QLabel>
@@ -221,10 +222,11 @@ void TfRssMain::OpenArticleRow(const QModelIndex& index, bool focusPage, TArticl
         NewBrowserPage();
     for (int i = 0; i < 3; ++i)
         EndWaitCursor();
-    TReadingChannel* channel = RssTree->ChannelOf(index);
-    if (!channel || TChannelItemModel::KindOf(index) != TChannelItemModel::TRowKind::Article)
+    // An article row of its channel or of a view.
+    const auto [channel, article] = TreeItems->ArticleOf(index);
+    if (!channel)
         return;
-    const int article = index.row();
+    FNextArticle->NoteOpened(index);
 
     const QString url = QString::fromStdString(UnescapeAmpersands(channel->Channel().Article(article)->Link()));
     BeginWaitCursor();

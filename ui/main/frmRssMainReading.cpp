@@ -11,6 +11,7 @@
 #include "ui/main/uLocalPages.h"
 #include "ui/main/uOwnPageContent.h"
 #include "ui/main/uSyncRunner.h"
+#include "ui/main/uNextArticle.h"
 #include "ui/main/uTreeFilter.h"
 #include "ui/main/uUnreadCounts.h"
 
@@ -42,6 +43,7 @@ void TfRssMain::ConnectReadingCommands()
     connect(RssTree, &TRssTree::RowOpenRequested, this, &TfRssMain::OpenRowFromTree);
     connect(FilterBar, &TTreeFilterBar::Toggled, AcFilter, &QAction::setChecked);
     connect(FilterBar, &TTreeFilterBar::Applied, this, &TfRssMain::UpdateActionStates);
+    ConnectArticleSearch();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -101,12 +103,17 @@ void TfRssMain::AcMarkAllReadExecute()
 
 void TfRssMain::AcNextUnreadExecute(bool forward)
 {
-    const QModelIndex next = NextUnreadIndex(*RssTree, RssTree->currentIndex(), forward);
+    const TNextArticle::TChoice choice = FNextArticle->Choose(RssTree->currentIndex(), forward);
+    const QModelIndex next = choice.Row;
     if (!next.isValid())
         return;
-    const TReadingChannel& channel = *RssTree->ChannelOf(next);
-    RssTree->RevealNode(channel);
-    RssTree->expand(RssTree->IndexOf(channel));
+    if (choice.View) {
+        RssTree->expand(TreeItems->IndexOfView(*choice.View));
+    } else {
+        const TReadingChannel& channel = *RssTree->ChannelOf(next);
+        RssTree->RevealNode(channel);
+        RssTree->expand(RssTree->IndexOf(channel));
+    }
     RssTree->setFocus(Qt::ShortcutFocusReason);
     // The focus stays in the tree, as when the arrow keys open an article.
     RssTree->SetCurrentQuietly(next, false);

@@ -79,11 +79,21 @@ TChannelItemModel::TChannelItemModel(TReadingModel& model, QObject* parent) : QA
 void TChannelItemModel::connectModel()
 {
     using M = TReadingModel;
-    connect(&FModel, &M::ChildrenAboutToBeInserted, this,
-            [this](const TReadingFolder* folder, int first, int last) { beginInsertRows(IndexOf(*folder), first, last); });
+    connect(&FModel, &M::ChildrenAboutToBeInserted, this, [this](const TReadingFolder* folder, int first, int last) {
+        // The views' rows come with the first folder or channel.
+        if (folder->IsTop() && folder->ChildCount() == 0)
+            beginInsertRows({}, 0, shownViewRows() + last);
+        else
+            beginInsertRows(IndexOf(*folder), topRow(*folder, first), topRow(*folder, last));
+    });
     connect(&FModel, &M::ChildrenInserted, this, [this] { endInsertRows(); });
-    connect(&FModel, &M::ChildrenAboutToBeRemoved, this,
-            [this](const TReadingFolder* folder, int first, int last) { beginRemoveRows(IndexOf(*folder), first, last); });
+    connect(&FModel, &M::ChildrenAboutToBeRemoved, this, [this](const TReadingFolder* folder, int first, int last) {
+        // ... and go with the last.
+        if (folder->IsTop() && first == 0 && last == folder->ChildCount() - 1)
+            beginRemoveRows({}, 0, viewRows() + last);
+        else
+            beginRemoveRows(IndexOf(*folder), topRow(*folder, first), topRow(*folder, last));
+    });
     connect(&FModel, &M::ChildrenRemoved, this, [this] { endRemoveRows(); });
     connect(&FModel, &M::ArticlesAboutToBeInserted, this, [this](const TReadingChannel* channel, int first, int last) {
         beginInsertRows(IndexOf(*channel), first, last);
@@ -120,25 +130,37 @@ void TChannelItemModel::connectModel()
 
 TChannelItemModel::TRowKind TChannelItemModel::KindOf(const QModelIndex& index)
 {
+    if (isViewArticle(index))
+        return TRowKind::ViewArticle;
     const auto* holder = static_cast<const TReadingNode*>(index.internalPointer());
     if (holder->IsChannel())
         return TRowKind::Article;
-    return index.row() < static_cast<const TReadingFolder*>(holder)->FolderCount() ? TRowKind::Folder
-                                                                                    : TRowKind::Channel;
+    const auto* folder = static_cast<const TReadingFolder*>(holder);
+    const int row = folder->IsTop() ? index.row() - static_cast<const TChannelItemModel*>(index.model())->viewRows()
+                                    : index.row();
+    if (row < 0)
+        return TRowKind::View;
+    return row < folder->FolderCount() ? TRowKind::Folder : TRowKind::Channel;
 }
 
 const TReadingNode* TChannelItemModel::NodeOf(const QModelIndex& index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || isViewArticle(index))
         return nullptr;
     const auto* holder = static_cast<const TReadingNode*>(index.internalPointer());
-    return holder->IsFolder() ? static_cast<const TReadingFolder*>(holder)->ChildAt(index.row()) : nullptr;
+    if (!holder->IsFolder())
+        return nullptr;
+    const auto* folder = static_cast<const TReadingFolder*>(holder);
+    const int row = folder->IsTop() ? index.row() - viewRows() : index.row();
+    return row >= 0 ? folder->ChildAt(row) : nullptr;
 }
 
 const TReadingChannel* TChannelItemModel::ChannelOf(const QModelIndex& index) const
 {
     if (!index.isValid())
         return nullptr;
+    if (isViewArticle(index))
+        return ArticleOf(index).Channel;
     const auto* holder = static_cast<const TReadingNode*>(index.internalPointer());
     if (holder->IsChannel())
         return static_cast<const TReadingChannel*>(holder);
@@ -158,7 +180,7 @@ QModelIndex TChannelItemModel::IndexOf(const TReadingNode& node) const
 {
     if (!node.Parent())
         return {};
-    return createIndex(node.Row(), 0, static_cast<const TReadingNode*>(node.Parent()));
+    return createIndex(topRow(*node.Parent(), node.Row()), 0, static_cast<const TReadingNode*>(node.Parent()));
 }
 
 QModelIndex TChannelItemModel::IndexOfArticle(const TReadingChannel& channel, int article) const
@@ -170,6 +192,8 @@ QModelIndex TChannelItemModel::index(int row, int column, const QModelIndex& par
 {
     if (!hasIndex(row, column, parent))
         return {};
+    if (const std::optional<TViewKind> kind = ViewOf(parent))
+        return viewArticleIndex(*kind, row);
     if (const TReadingFolder* folder = FolderOf(parent))
         return createIndex(row, column, static_cast<const TReadingNode*>(folder));
     return createIndex(row, column, static_cast<const TReadingNode*>(ChannelOf(parent)));
@@ -179,6 +203,8 @@ QModelIndex TChannelItemModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid())
         return {};
+    if (isViewArticle(child))
+        return IndexOfView(viewOfArticle(child));
     return IndexOf(*static_cast<const TReadingNode*>(child.internalPointer()));
 }
 
@@ -186,6 +212,10 @@ int TChannelItemModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
+    if (!parent.isValid())
+        return FModel.Top().ChildCount() + viewRows();
+    if (const std::optional<TViewKind> kind = ViewOf(parent))
+        return static_cast<int>(FViews->Entries(*kind).size());
     if (const TReadingFolder* folder = FolderOf(parent))
         return folder->ChildCount();
     if (KindOf(parent) == TRowKind::Channel)
@@ -200,7 +230,21 @@ int TChannelItemModel::columnCount(const QModelIndex&) const
 
 bool TChannelItemModel::hasChildren(const QModelIndex& parent) const
 {
+    if (const std::optional<TViewKind> kind = ViewOf(parent))
+        return FViews->EntryCount(*kind) > 0 || rowCount(parent) > 0;
     return rowCount(parent) > 0;
+}
+
+bool TChannelItemModel::canFetchMore(const QModelIndex& parent) const
+{
+    const std::optional<TViewKind> kind = ViewOf(parent);
+    return kind && !FViews->IsListed(*kind) && FViews->EntryCount(*kind) > 0;
+}
+
+void TChannelItemModel::fetchMore(const QModelIndex& parent)
+{
+    if (const std::optional<TViewKind> kind = ViewOf(parent))
+        FViews->SetListed(*kind, true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -216,6 +260,8 @@ QVariant TChannelItemModel::data(const QModelIndex& index, int role) const
     case TRowKind::Folder: return folderData(*FolderOf(index), role);
     case TRowKind::Channel: return channelData(*ChannelOf(index), role);
     case TRowKind::Article: return articleData(*ChannelOf(index), index.row(), role);
+    case TRowKind::View: return viewData(*ViewOf(index), role);
+    case TRowKind::ViewArticle: return viewArticleData(index, role);
     }
     return {};
 }
@@ -285,6 +331,7 @@ Qt::ItemFlags TChannelItemModel::flags(const QModelIndex& index) const
     case TRowKind::Folder:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     case TRowKind::Channel: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    case TRowKind::View: return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     default: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     }
 }
@@ -375,6 +422,9 @@ bool TChannelItemModel::dropMimeData(const QMimeData* data, Qt::DropAction actio
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
     const TDropped dropped = decode(data);
+    // A drop among the top's children counts its row below the views' rows.
+    if (!parent.isValid() && row >= 0)
+        row = std::max(row - viewRows(), 0);
     return FModel.Move(dropped.Folders, dropped.Channels, *dropTarget(parent), row);
 }
 
@@ -389,10 +439,12 @@ void TChannelItemModel::beginRearrangement()
     FRemembered.reserve(static_cast<size_t>(FRearranging.size()));
     for (const QModelIndex& index : std::as_const(FRearranging)) {
         TRememberedRow remembered;
-        if (KindOf(index) == TRowKind::Folder)
+        if (KindOf(index) == TRowKind::View || KindOf(index) == TRowKind::ViewArticle)
+            remembered.ViewRow = index;
+        else if (KindOf(index) == TRowKind::Folder)
             remembered.Folder = FolderOf(index);
-        else
-            remembered.ChannelId = ChannelOf(index)->Id();
+        else if (const TReadingChannel* channel = ChannelOf(index))
+            remembered.ChannelId = channel->Id();
         if (KindOf(index) == TRowKind::Article)
             remembered.Article = index.row();
         FRemembered.push_back(remembered);
@@ -407,6 +459,10 @@ void TChannelItemModel::endRearrangement()
     QModelIndexList now;
     now.reserve(FRearranging.size());
     for (const TRememberedRow& remembered : FRemembered) {
+        if (remembered.ViewRow.isValid()) {
+            now.append(viewRows() > 0 ? remembered.ViewRow : QModelIndex());
+            continue;
+        }
         if (remembered.Folder) {
             now.append(folders.count(remembered.Folder) ? IndexOf(*remembered.Folder) : QModelIndex());
             continue;
@@ -423,4 +479,163 @@ void TChannelItemModel::endRearrangement()
     FRearranging.clear();
     FRemembered.clear();
     emit layoutChanged();
+}
+
+// ---------------------------------------------------------------------------------------
+// The article views above the folders and channels
+
+void TChannelItemModel::SetViews(TArticleViews* views)
+{
+    beginResetModel();
+    if (FViews)
+        disconnect(FViews, nullptr, this, nullptr);
+    FViews = views;
+    if (FViews)
+        connectViews();
+    endResetModel();
+}
+
+void TChannelItemModel::connectViews()
+{
+    using V = TArticleViews;
+    // Changes of a view whose row is not there (the tree is empty) are not shown.
+    connect(FViews, &V::EntriesAboutToBeInserted, this, [this](TViewKind kind, int first, int last) {
+        const QModelIndex row = IndexOfView(kind);
+        beginViewChange(row.isValid(), [&] { beginInsertRows(row, first, last); });
+    });
+    connect(FViews, &V::EntriesInserted, this, [this] {
+        if (endViewChange())
+            endInsertRows();
+    });
+    connect(FViews, &V::EntriesAboutToBeRemoved, this, [this](TViewKind kind, int first, int last) {
+        const QModelIndex row = IndexOfView(kind);
+        beginViewChange(row.isValid(), [&] { beginRemoveRows(row, first, last); });
+    });
+    connect(FViews, &V::EntriesRemoved, this, [this] {
+        if (endViewChange())
+            endRemoveRows();
+    });
+    connect(FViews, &V::EntryChanged, this, [this](TViewKind kind, int row) {
+        if (!IndexOfView(kind).isValid())
+            return;
+        const QModelIndex index = viewArticleIndex(kind, row);
+        emit dataChanged(index, index);
+    });
+    connect(FViews, &V::CountsChanged, this, [this](TViewKind kind) {
+        const QModelIndex row = IndexOfView(kind);
+        if (row.isValid())
+            emit dataChanged(row, row);
+    });
+    const int searchRow = static_cast<int>(TViewKind::Search);
+    connect(FViews, &V::SearchAboutToStart, this, [this, searchRow] {
+        beginViewChange(viewRows() > 0, [&] { beginInsertRows({}, searchRow, searchRow); });
+    });
+    connect(FViews, &V::SearchStarted, this, [this] {
+        if (endViewChange())
+            endInsertRows();
+    });
+    connect(FViews, &V::SearchAboutToEnd, this, [this, searchRow] {
+        beginViewChange(viewRows() > 0, [&] { beginRemoveRows({}, searchRow, searchRow); });
+    });
+    connect(FViews, &V::SearchEnded, this, [this] {
+        if (endViewChange())
+            endRemoveRows();
+    });
+}
+
+int TChannelItemModel::shownViewRows() const
+{
+    if (!FViews)
+        return 0;
+    return FViews->SearchActive() ? ViewKindCount : ViewKindCount - 1;
+}
+
+int TChannelItemModel::viewRows() const
+{
+    // A tree without folders and channels shows no views (it invites to add channels).
+    return FModel.Top().ChildCount() > 0 ? shownViewRows() : 0;
+}
+
+void TChannelItemModel::beginViewChange(bool shown, const std::function<void()>& begin)
+{
+    FViewChanges.push_back(shown);
+    if (shown)
+        begin();
+}
+
+bool TChannelItemModel::endViewChange()
+{
+    const bool shown = !FViewChanges.empty() && FViewChanges.back();
+    if (!FViewChanges.empty())
+        FViewChanges.pop_back();
+    return shown;
+}
+
+std::optional<TViewKind> TChannelItemModel::ViewOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || isViewArticle(index) || index.internalPointer() != &FModel.Top() ||
+        index.row() >= viewRows())
+        return std::nullopt;
+    return static_cast<TViewKind>(index.row());
+}
+
+QModelIndex TChannelItemModel::IndexOfView(TViewKind kind) const
+{
+    const int row = static_cast<int>(kind);
+    if (row >= viewRows())
+        return {};
+    return createIndex(row, 0, static_cast<const TReadingNode*>(&FModel.Top()));
+}
+
+QModelIndex TChannelItemModel::viewArticleIndex(TViewKind kind, int row) const
+{
+    return createIndex(row, 0, (static_cast<quintptr>(kind) << 1) | 1);
+}
+
+TArticleViews::TArticleAt TChannelItemModel::ArticleOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    if (isViewArticle(index))
+        return FViews ? FViews->ArticleAt(viewOfArticle(index), index.row()) : TArticleViews::TArticleAt{};
+    if (KindOf(index) != TRowKind::Article)
+        return {};
+    return {const_cast<TReadingChannel*>(ChannelOf(index)), index.row()};
+}
+
+QVariant TChannelItemModel::viewData(TViewKind kind, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (kind) {
+        case TViewKind::Unread: return tr("Unread");
+        case TViewKind::Starred: return tr("Starred");
+        case TViewKind::Search: return tr("Search results");
+        }
+        return {};
+    case Qt::ToolTipRole:
+        switch (kind) {
+        case TViewKind::Unread: return tr("New and unread articles of every channel, newest first");
+        case TViewKind::Starred: return tr("Articles marked with a star, newest first");
+        case TViewKind::Search: return tr("Articles whose title or text holds the words searched for, newest first");
+        }
+        return {};
+    case NewCountRole: return FViews->Counts(kind).New;
+    case UnreadCountRole: return FViews->Counts(kind).Unread;
+    case CountRole: return FViews->Counts(kind).Total();
+    case ShownRole: return true;
+    default: return {};
+    }
+}
+
+QVariant TChannelItemModel::viewArticleData(const QModelIndex& index, int role) const
+{
+    const TArticleViews::TArticleAt at = ArticleOf(index);
+    if (!at)
+        return {};
+    switch (role) {
+    case ChannelNameRole: return text(at.Channel->Channel().ShownTitle());
+    case ShownRole: return true;
+    default: return articleData(*at.Channel, at.Article, role);
+    }
 }

@@ -68,6 +68,10 @@ const std::vector<TActionDef>& MainActionDefs()
          QT_TRANSLATE_NOOP("MainActions", "Filter|Show only unread or searched-for articles"), I::Filter},
         {"AcFind", QT_TRANSLATE_NOOP("MainActions", "Find"),
          QT_TRANSLATE_NOOP("MainActions", "Find|Find in the titles of articles"), std::nullopt},
+        {"AcFindInArticles", QT_TRANSLATE_NOOP("MainActions", "Find in articles"),
+         QT_TRANSLATE_NOOP("MainActions", "Find in articles|Finds the articles of every channel whose "
+                                          "title or text holds the words searched for"),
+         std::nullopt},
         {"AcFocusAddress", QT_TRANSLATE_NOOP("MainActions", "Address"),
          QT_TRANSLATE_NOOP("MainActions", "Address|Go to the address bar"), std::nullopt},
         {"AcNewPage", QT_TRANSLATE_NOOP("MainActions", "New page"),

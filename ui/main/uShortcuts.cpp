@@ -42,6 +42,7 @@ const std::vector<TShortcutDef>& MainShortcutDefs()
         {"AcMarkChannelRead", {QKeySequence(Qt::CTRL | Qt::Key_M)}},
         {"AcMarkAllRead", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}},
         {"AcFind", standardKeys(Qt::CTRL | Qt::Key_F, QKeySequence::Find)},
+        {"AcFindInArticles", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}},
         {"AcHelp", standardKeys(Qt::Key_F1, QKeySequence::HelpContents)},
     };
     return defs;

@@ -29,7 +29,7 @@ TTreeFilterBar::TTreeFilterBar(TRssTree* tree, QWidget* parent) : QWidget(parent
     CbxView->setMinimumContentsLength(8);
     EdFilter = new QLineEdit(this);
     EdFilter->setObjectName("EdFilter");
-    EdFilter->setPlaceholderText(tr("Find in the titles of articles"));
+    EdFilter->setPlaceholderText(tr("Find in articles"));
     EdFilter->setClearButtonEnabled(true);
     EdFilter->installEventFilter(this);
 

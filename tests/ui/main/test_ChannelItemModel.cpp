@@ -261,3 +261,78 @@ TEST(ChannelItemModel, DropsThatWouldBreakTheTreeAreRefused)
     // In tree order, whatever order they were picked in.
     EXPECT_EQ(Outline(model.Top()), "Tech(Linux(t2 top2 l1) t1) News(n1) top1");
 }
+
+// The same changes with the article views above the folders and channels, each listed,
+// and a search on: the tester checks every row the views add and take.
+TEST_P(ChannelItemModelChanges, FollowTheReadingModelWithViews)
+{
+    TTesterReports reports;
+    TTesterReports::Reports().clear();
+    TReadingModel model;
+    BuildStartTree(model);
+    TArticleViews views(model);
+    TChannelItemModel items(model);
+    items.SetViews(&views);
+    QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Warning);
+    views.Flush();
+    items.fetchMore(items.IndexOfView(TViewKind::Unread));
+    views.SetListed(TViewKind::Starred, true);
+    TReadingChannel& n1 = ch(model, "n1");
+    views.SetSearchResults({{0, n1.Id(), 1, n1.Channel().Article(1)}});
+    const QPersistentModelIndex unreadRow = items.IndexOfView(TViewKind::Unread);
+    const QPersistentModelIndex channelRow = items.IndexOf(ch(model, "t1"));
+    const std::int32_t t1 = ch(model, "t1").Id();
+
+    GetParam().Operation(model, items);
+    views.Flush();
+
+    EXPECT_EQ(TTesterReports::Reports().join('\n').toStdString(), "");
+    const std::string viewRows = "Nepřečtené[" + std::to_string(views.Entries(TViewKind::Unread).size()) +
+                                 "] S hvězdičkou[0] Výsledky hledání[1]";
+    const std::string tree = modelOutline(model.Top());
+    EXPECT_EQ(itemOutline(items), tree.empty() ? "" : viewRows + ' ' + tree);
+    EXPECT_EQ(views.Entries(TViewKind::Unread).size(), static_cast<size_t>(model.TotalCounts().Total()));
+    if (!GetParam().Resets && !tree.empty()) {
+        EXPECT_EQ(unreadRow, items.IndexOfView(TViewKind::Unread));
+    }
+    if (const TReadingChannel* channel = model.FindChannel(t1); channel && !GetParam().Resets) {
+        EXPECT_EQ(channelRow, items.IndexOf(*channel));
+    }
+}
+
+TEST(ChannelItemModel, ViewRowsListArticlesOfEveryChannelWithTheirChannelsNames)
+{
+    TReadingModel model;
+    BuildStartTree(model);
+    TArticleViews views(model);
+    TChannelItemModel items(model);
+    items.SetViews(&views);
+    views.Flush();
+    using R = TChannelItemModel;
+    const QModelIndex unread = items.IndexOfView(TViewKind::Unread);
+    ASSERT_EQ(unread.row(), 0);
+    EXPECT_EQ(TChannelItemModel::KindOf(unread), R::TRowKind::View);
+    EXPECT_EQ(unread.data().toString(), QStringLiteral("Nepřečtené"));
+    EXPECT_EQ(unread.data(R::CountRole).toInt(), model.TotalCounts().Total());
+    EXPECT_TRUE(items.hasChildren(unread));
+    EXPECT_EQ(items.rowCount(unread), 0) << "listed only when opened";
+    ASSERT_TRUE(items.canFetchMore(unread));
+    items.fetchMore(unread);
+    ASSERT_EQ(items.rowCount(unread), model.TotalCounts().Total());
+
+    // An article row of the view is its channel's article.
+    const QModelIndex first = items.index(0, 0, unread);
+    EXPECT_EQ(TChannelItemModel::KindOf(first), R::TRowKind::ViewArticle);
+    EXPECT_EQ(first.parent(), unread);
+    const auto [channel, article] = items.ArticleOf(first);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(first.data().toString().toStdString(), channel->Channel().Article(article)->Title());
+    EXPECT_EQ(first.data(R::ChannelNameRole).toString().toStdString(), channel->Channel().ShownTitle());
+    EXPECT_EQ(items.ChannelOf(first), channel);
+    EXPECT_EQ(items.NodeOf(first), nullptr) << "a view's row is no node to drag";
+    EXPECT_FALSE(items.flags(unread) & Qt::ItemIsDragEnabled);
+
+    // The folders and channels come after the views.
+    EXPECT_EQ(items.IndexOf(FolderAt(model, "Tech")).row(), 2);
+    EXPECT_EQ(TChannelItemModel::KindOf(items.index(2, 0)), R::TRowKind::Folder);
+}

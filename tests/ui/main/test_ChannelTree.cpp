@@ -226,7 +226,9 @@ TEST_F(ChannelTreeTest, RowsFollowTheOrderTheChannelsWereAddedIn)
     window.UpdateChannelNode(-1, ChannelWith("A", 2, "a"));
     window.UpdateChannelNode(-1, ChannelWith("B", 1, "b"));
 
-    EXPECT_EQ(RowTexts(*window.TreeItems), (std::vector<std::string>{"A", "a0", "a1", "B", "b0"}));
+    // Below the views' rows (closed: they list their articles when opened).
+    EXPECT_EQ(RowTexts(*window.TreeItems),
+              (std::vector<std::string>{"Nepřečtené", "S hvězdičkou", "A", "a0", "a1", "B", "b0"}));
     EXPECT_EQ(TitleOf(0), "A");
     EXPECT_EQ(TitleOf(1), "B");
 }

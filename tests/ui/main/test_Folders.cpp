@@ -315,10 +315,13 @@ TEST_F(FoldersTest, AChangedRowOnScreenIsPaintedAgainAndTheOthersAreLeftAlone)
         ASSERT_TRUE(tree.viewport()->rect().intersects(row));
         EXPECT_TRUE(paintedAfter(c.Change).intersects(row));
     }
-    // Off screen: inside a closed folder.
+    // Off screen: a channel inside a closed folder. A star of its article is on screen all the
+    // same, in the count of the starred view's row above the channels.
     tree.collapse(tree.IndexOf(*Folder({"Tech"})));
     QApplication::processEvents();
-    EXPECT_TRUE(paintedAfter([&] { reading.SetArticleStarred(*Channel("l1"), 0, true); }).isEmpty());
+    EXPECT_TRUE(paintedAfter([&] { reading.SetFailureText(*Channel("l1"), "chyba"); }).isEmpty());
+    const QRect starredView = tree.visualRect(window.TreeItems->IndexOfView(TViewKind::Starred));
+    EXPECT_TRUE(paintedAfter([&] { reading.SetArticleStarred(*Channel("l1"), 0, true); }).intersects(starredView));
 }
 
 TEST_F(FoldersTest, ExpandAndCollapseEverythingChangeEveryRowAtOnceWhileAClickOnAFolderStillAnimates)

@@ -104,7 +104,7 @@ TEST_F(TreePaintingTest, RowHeightsFollowFontSizeAndChangeAtOnceAfterTheSettingC
     EXPECT_EQ(RectOf(*row).height(), 37);
     EXPECT_EQ(RectOf(*row, 0).height(), 16);
     EXPECT_EQ(RectOf(*row, 1).height(), 16);
-    EXPECT_EQ(RectOf(*row, 1).top(), 37 + 16);
+    EXPECT_EQ(RectOf(*row, 1).top(), RectOf(*row).top() + 37 + 16);
 }
 
 TEST_F(TreePaintingTest, ChannelRowShowsItsLampTitleAndBlueDescription)
@@ -160,11 +160,18 @@ TEST_F(TreePaintingTest, EmptyTreeInvitesToDropLinksUntilTheFirstChannelRow)
     const QRect textArea(10, 10, 150, 30);
     auto dark = [](QColor c) { return c.value() < 120; };
     EXPECT_GT(CountPixels(Paint(), textArea, dark), 30);
+    // The end of the first line, right of where the views' names end once they are there.
+    const QRect lineEnd(130, 8, 50, 14);
+    EXPECT_GT(CountPixels(Paint(), lineEnd, dark), 5);
 
+    // The first channel brings the views' rows above it: the invitation is gone, and the
+    // channel's row, without a title, shows no text.
     TReadingChannel* row = AddChannel({}, "");
     Window->RssTree->collapse(Window->RssTree->IndexOf(*row));
     Window->Reading->ChangeChannel(*row, [](TXMLChannel& stored) { stored.SetTitle(""); });
-    EXPECT_EQ(CountPixels(Paint(), QRect(25, 10, 120, 15), dark), 0);
+    const QRect r = RectOf(*row);
+    EXPECT_EQ(CountPixels(Paint(), lineEnd, dark), 0);
+    EXPECT_EQ(CountPixels(Paint(), QRect(r.left() + 25, r.top() + 2, 120, 12), dark), 0);
 }
 
 TEST_F(TreePaintingTest, NarrowingTheTreePanelToOnePixelHidesTheTree)
