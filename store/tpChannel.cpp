@@ -1,10 +1,14 @@
 #include "store/tpChannel.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 
 #include <stdexcept>
+
+// The captions are marked for the translation tools; the feed commands use this file without
+// Qt (not even its headers, which would tie the program to the Qt library).
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
 
 const char* const AutoLoadLabels[10] = {
     QT_TRANSLATE_NOOP("AutoLoad", "Off"), QT_TRANSLATE_NOOP("AutoLoad", "5 minutes"),
