@@ -186,12 +186,7 @@ void TArticleViews::SetListed(TViewKind kind, bool listed)
         return;
     }
     v.Listed = true;
-    std::vector<TViewEntry> sorted = sortedEntries(kind);
-    if (sorted.empty())
-        return;
-    emit EntriesAboutToBeInserted(kind, 0, static_cast<int>(sorted.size()) - 1);
-    v.Entries = std::move(sorted);
-    emit EntriesInserted(kind);
+    relist(kind);
 }
 
 std::vector<TViewEntry> TArticleViews::sortedEntries(TViewKind kind) const
